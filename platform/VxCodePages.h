@@ -1,0 +1,57 @@
+// Code pages: the stand-in for the operating system's multi-byte conversion.
+//
+// Windows-1252 is the system's ANSI code page of this build: every 8-bit
+// string of the component (RTF input, markup, option texts) is in it. Its five
+// bytes that Windows leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to
+// the code points of the same value, so every byte round-trips.
+//
+// The other code pages decode as the Windows code page of that number does:
+// single-byte pages through a 256-entry table each, the four East Asian
+// double-byte pages (932, 936, 949, 950) through a lead-byte test and a pair
+// table built once per page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vexolin {
+
+// ------------------------------------------------------- the ANSI code page
+extern const char16_t kCp1252ToUnicode[256];
+
+inline char16_t AnsiCharToUnicode(unsigned char b) { return kCp1252ToUnicode[b]; }
+std::u16string AnsiToUtf16(std::string_view text);
+// Characters that Windows-1252 lacks become "?" (a surrogate pair becomes one
+// "?").
+std::string Utf16ToAnsi(std::u16string_view text);
+// UTF-8 <-> UTF-16 for file names, Qt and files with a byte-order mark.
+// Ill-formed input becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// ------------------------------------------------------- other code pages
+// True for the code pages this build can decode: 874, 932, 936, 949, 950,
+// 1250-1258.
+bool IsKnownCodePage(int codePage);
+// The 256-entry table of a single-byte code page; nullptr for a double-byte
+// or unknown page. Entries of 0xFFFF do not occur: bytes that Windows leaves
+// undefined map as Windows maps them.
+const char16_t* SingleByteTable(int codePage);
+// True for the double-byte pages 932, 936, 949 and 950.
+bool IsDoubleByteCodePage(int codePage);
+// True when b opens a two-byte character in a double-byte code page.
+bool IsLeadByte(int codePage, unsigned char b);
+// The character of a byte that stands alone in a double-byte code page (any
+// byte that is not a lead byte).
+char16_t DecodeSingleInDoubleByte(int codePage, unsigned char b);
+// The character of a lead byte followed by a trail byte; the page's default
+// character for a pair that the page does not define.
+char16_t DecodeDoubleByte(int codePage, unsigned char lead, unsigned char trail);
+
+// Decodes a whole byte string in a code page, as MultiByteToWideChar with
+// flags 0 does: invalid sequences become the default character. An unknown
+// code page or an empty text gives the empty string.
+std::u16string DecodeCodePage(std::string_view bytes, int codePage);
+
+}  // namespace vexolin

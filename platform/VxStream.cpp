@@ -1,0 +1,16 @@
+#include "VxStream.h"
+
+#include "VxCodePages.h"
+#include "VxException.h"
+
+namespace vexolin {
+
+TFileStream::TFileStream(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "w+b")) {
+  if (!file_) throw Exception("Cannot create file \"" + Utf16ToAnsi(path.u16string()) + "\"");
+}
+
+TFileStream::~TFileStream() { std::fclose(file_); }
+
+std::size_t TFileStream::Write(const void* buffer, std::size_t count) { return std::fwrite(buffer, 1, count, file_); }
+
+}  // namespace vexolin

@@ -1,0 +1,29 @@
+// The conversion component that hosts create: RTF text or an RTF file in,
+// HTML 4.01 or XHTML (or plain text) out.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "VxMain.h"
+
+namespace vexolin {
+
+class TCustomVexolin : public TVxMain {
+public:
+  using TVxMain::TVxMain;
+  std::string ClassName() const override { return "TCustomVexolin"; }
+
+  // Reads the input file as text, converts it and writes the output file
+  // (Windows-1252, CR LF line ends, no byte-order mark) unless the conversion
+  // was aborted. File errors reach the caller as Exception.
+  void ConvertFile(const std::filesystem::path& inputFileName, const std::filesystem::path& outputFileName);
+};
+
+class TZRVexolinXHTML : public TCustomVexolin {
+public:
+  using TCustomVexolin::TCustomVexolin;
+  std::string ClassName() const override { return "TZRVexolinXHTML"; }
+};
+
+}  // namespace vexolin
