@@ -1,0 +1,45 @@
+// Character-set conversion: RTF text bytes of the current font's character
+// set to UTF-16.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "VxInterfaces.h"
+
+namespace vexolin {
+
+// RTF character-set number to Windows code page (0: the system's ANSI code
+// page); unlisted character sets give 1252.
+std::int32_t CharsetToCodePage(std::int32_t charset);
+
+// Text written in the Symbol font to Unicode, one unit per byte, through the
+// Symbol font's encoding (Greek letters and mathematical symbols); bytes the
+// encoding leaves undefined stay as they are.
+std::u16string SymbolToUnicode(const std::string& text);
+
+class TUnicodeConverter : public IUnicodeConverter {
+public:
+  TUnicodeConverter();
+
+  std::int32_t GetCharset() const override { return Charset; }
+  void SetCharset(std::int32_t charset) override;
+  bool GetIsDoubleByte() const override { return IsDoubleByte; }
+  void SetIsDoubleByte(bool value) override { IsDoubleByte = value; }
+  std::u16string ConvertChar(char character) override;
+
+  // The per-character path of the document builder: converts one byte and
+  // returns the number of UTF-16 units written to out (0 or 1).
+  int ConvertCharTo(unsigned char b, char16_t& out);
+  std::u16string Decode(const std::string& bytes) const;
+  std::int32_t GetCodePage() const { return CodePage; }
+
+private:
+  std::int32_t Charset = 0;
+  std::int32_t CodePage = 1252;
+  bool IsDoubleByte = false;
+  std::uint8_t BytesLeft = 2;
+  std::string Buffer;
+};
+
+}  // namespace vexolin
