@@ -75,6 +75,8 @@ void CheckTags(std::string_view s) {
       if (p == attrStart) Fail("bad character in a tag", s.substr(p));
       if (p < s.size() && s[p] == '=') {
         ++p;
+        // The style attribute of a run puts its value on a line of its own.
+        while (p < s.size() && (s[p] == ' ' || s[p] == '\r' || s[p] == '\n')) ++p;
         if (p >= s.size() || (s[p] != '"' && s[p] != '\'')) Fail("unquoted attribute value", s.substr(attrStart));
         char quote = s[p++];
         std::size_t end = s.find(quote, p);
