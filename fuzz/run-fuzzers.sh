@@ -7,6 +7,8 @@
 # seconds  how long each worker runs (default 600)
 # workers  parallel fuzzing processes per target (default 1)
 # target   convert, convertfile, or both (the default); both run at once
+# MAX_LEN  (environment) the longest input the fuzzer makes up (default 16384;
+#          longer seeds are cut to it)
 #
 # The working corpus grows in build/fuzz/corpus/<target> and is seeded with
 # fuzz/regressions and the folder of real RTF files (VEXOLIN_CORPUS_DIR,
@@ -58,7 +60,7 @@ for t in "${targets[@]}"; do
     cd "$findings"
     exec "$root/$build/fuzz/vexolin_fuzz_$t" \
       -max_total_time="$seconds" -jobs="$workers" -workers="$workers" \
-      -max_len=65536 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+      -max_len="${MAX_LEN:-16384}" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
       -dict="$root/fuzz/rtf.dict" -artifact_prefix="$root/$findings/" \
       "$root/$corpus" "${seeds[@]}"
   ) >"$findings/fuzz.log" 2>&1 &

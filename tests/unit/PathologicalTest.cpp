@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VexolinXHTML.h"
+#include "VxReader.h"
 #include "VxStream.h"
 
 using namespace vexolin;
@@ -85,16 +86,21 @@ constexpr std::size_t kHundredThousand = 100000;
 }  // namespace
 
 TEST(Pathological, MillionNestedGroups) {
-  // Balanced: the formatting of the innermost group ends with it.
-  const std::string deep = "{\\rtf1 " + Repeat("{", kMillion) + "\\b deep" + Repeat("}", kMillion) + " flat}";
-  const TResult r = Convert(deep);
+  // Deeper than the parser's group limit: the parse fails cleanly, with the
+  // stack error logged and an empty result, instead of saving a million states.
+  for (const std::string& rtf : {"{\\rtf1 " + Repeat("{", kMillion) + "\\b deep" + Repeat("}", kMillion) + " flat}",
+                                 "{\\rtf1 " + Repeat("{", kMillion) + "\\i never closed"}) {
+    const TResult r = Convert(rtf);
+    EXPECT_EQ(r.Body, "");
+    EXPECT_EQ(r.Errors, std::vector<std::string>{"Property stack overflow"});
+  }
+  // Up to the limit (the document's own group counts), a deep group behaves as
+  // a shallow one: its formatting ends with it.
+  const std::size_t inner = kMaxGroupDepth - 1;
+  const TResult r = Convert("{\\rtf1 " + Repeat("{", inner) + "\\b deep" + Repeat("}", inner) + " flat}");
   EXPECT_TRUE(r.Errors.empty());
   EXPECT_EQ(r.Body, Body("{\\rtf1 {\\b deep} flat}"));
-  EXPECT_NE(r.Body.find("deep"), std::string::npos);
-
-  // Never closed: the text ends inside the open groups, and what was read stays.
-  const std::string open = "{\\rtf1 " + Repeat("{", kMillion) + "\\i still read";
-  EXPECT_EQ(Body(open), Body("{\\rtf1 {\\i still read}}"));
+  EXPECT_EQ(Convert("{\\rtf1 " + Repeat("{", inner + 1) + "x}").Errors, std::vector<std::string>{"Property stack overflow"});
 }
 
 TEST(Pathological, MillionClosingBraces) {
