@@ -368,8 +368,9 @@ std::string TCustomTranslator::EncodeText(std::u16string_view text) {
     std::uint32_t code = c;
     if (c >= 0xD800 && c <= 0xDFFF) {
       if (c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
-        code = 0x10000u + ((static_cast<std::uint32_t>(c) - 0xD800u) << 10) + (static_cast<std::uint32_t>(*p) - 0xDC00u);
-        ++p;
+        const std::uint32_t high = static_cast<std::uint32_t>(c) - 0xD800u;
+        const std::uint32_t low = static_cast<std::uint32_t>(*p++) - 0xDC00u;
+        code = 0x10000u + (high << 10) + low;
       } else {
         code = 0xFFFD;
       }

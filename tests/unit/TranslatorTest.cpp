@@ -67,7 +67,6 @@ const std::string kXhtml2Root =
 const char* const kAlignRightIndent = "<p align=\"right\" style=\"margin-left:48px;\"";
 const char* const kCssRightIndent = "<p style=\"text-align:right;margin-left:48px;\"";
 const char* const kCssJustify = "<p style=\"text-align:justify;\"";
-const char* const kCssRun = "<span style=\r\n      \"font-weight:bold;font-style:italic;\"";
 
 const TypeRow kTypes[] = {
     {dtHTML_401_Transitional, typeid(THTML401TransitionalTranslator), "HTML 4.01 Transitional", true, false, false,
@@ -76,7 +75,8 @@ const TypeRow kTypes[] = {
      true, true, true, kAlignRightIndent, "<p align=\"justify\"", "<span lang=\"de\"><i><b>x</b></i></span>"},
     {dtHTML_401_Strict, typeid(THTML401StrictTranslator), "HTML 4.01 Strict", false, false, false, ">", "<html>",
      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">", true, false,
-     true, kCssRightIndent, kCssJustify, "<span style=\r\n      \"font-weight:bold;font-style:italic;\" lang=\"de\">x</span>"},
+     true, kCssRightIndent, kCssJustify,
+     "<span style=\r\n      \"font-weight:bold;font-style:italic;\" lang=\"de\">x</span>"},
     {dtXHTML_10_Transitional, typeid(TXHTML10TransitionalTranslator), "XHTML 1.0 Transitional", true, true, false,
      " />", kXhtmlRoot.c_str(),
      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -85,7 +85,8 @@ const TypeRow kTypes[] = {
      "<span xml:lang=\"de\" lang=\"de\"><i><b>x</b></i></span>"},
     {dtXHTML_10_Strict, typeid(TXHTML10StrictTranslator), "XHTML 1.0 Strict", false, true, false, " />",
      kXhtmlRoot.c_str(),
-     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">",
      true, false, true, kCssRightIndent, kCssJustify,
      "<span style=\r\n      \"font-weight:bold;font-style:italic;\" xml:lang=\"de\" lang=\"de\">x</span>"},
     {dtXHTML_Basic_10, typeid(TXHTMLBasic10Translator), "XHTML Basic 1.0", false, true, false, " />",
@@ -335,7 +336,8 @@ TEST(Translator, IndentStyleAndPixels) {
   all.Direction = 1;
   EXPECT_EQ(t->GetIndentStyle(all), "margin-left:1px;margin-right:2px;text-indent:1px;direction:rtl;");
   EXPECT_EQ(t->GetIndentStyle(Paragraph(0)), "");
-  EXPECT_EQ(t->GetParagraphStart(Paragraph(2, 0, 0, -1)), "    <p style=\"text-align:center;text-indent:-1px;\">\r\n      ");
+  EXPECT_EQ(t->GetParagraphStart(Paragraph(2, 0, 0, -1)),
+            "    <p style=\"text-align:center;text-indent:-1px;\">\r\n      ");
 
   struct Case {
     std::int32_t twips, pixels;
