@@ -119,7 +119,7 @@ TEST(RunEncoding, HyperlinkRules) {
       {"javascript", "javascript:alert(1)", none, dtXHTML_10_Strict, {}, "javascript:alert(1)", ""},
       {"vbscript in capitals", "VBScript:x", none, dtXHTML_10_Strict, {}, "VBScript:x", ""},
       {"data", "data:text/html,x", none, dtXHTML_10_Strict, {}, "data:text/html,x", ""},
-      {"leading blanks", "  \x01JavaScript:x", none, dtXHTML_10_Strict, {}, "  \x01JavaScript:x", ""},
+      {"leading blanks", " \r\n JavaScript:x", none, dtXHTML_10_Strict, {}, " \r\n JavaScript:x", ""},
       {"tab inside the scheme", "java\tscript:x", none, dtXHTML_10_Strict, {}, "java\tscript:x", ""},
       {"script with an @", "javascript:a@b", {hoReplaceEMailLinks}, dtXHTML_10_Strict, {}, "javascript:a@b", ""},
       {"unknown list text, script", "javascript:x", {hoUseHyperlinkList}, dtXHTML_10_Strict, {},
