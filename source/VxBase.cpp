@@ -247,6 +247,12 @@ std::u16string ProtectSpaces(const std::u16string& text) {
   return out;
 }
 
+bool HasNonAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
@@ -282,6 +288,12 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
     TextElement->SetText(ProtectSpaces(TextElement->GetText()));
 
   if (OnAfterEncode) OnAfterEncode(this, TextElement);
+
+  // A font name is 8-bit text, read from the document's font table as it
+  // stands. Bytes above 127 would make the markup neither ASCII nor the
+  // encoding the head declares (and an XHTML document ill-formed); they
+  // become character references, as the text's characters do.
+  if (HasNonAscii(p.FontName)) p.FontName = FTranslator->Encode(AnsiToUtf16(p.FontName));
 
   return FTranslator->FormatText(Utf16ToAnsi(TextElement->GetText()), p);
 }
