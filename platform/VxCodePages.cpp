@@ -3,7 +3,6 @@
 #include <iconv.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -182,15 +181,16 @@ struct DoubleBytePage {
 
 // A run of pairs that Windows maps to consecutive code points: lead bytes
 // firstLead..lastLead, with the trail bytes of each lead in [lo1, hi1] and
-// then [lo2, hi2] (an empty second range when lo2 > hi2).
+// then [lo2, hi2] (a range with lo > hi is empty).
 struct PairRun {
   unsigned char firstLead, lastLead, lo1, hi1, lo2, hi2;
   char16_t first;
 };
 
 // The end-user-defined areas, which Windows decodes to private-use code points
-// and glibc's tables leave out (932's F040-F9FC, which glibc maps to
-// U+E000-U+E757 as Windows does, is not listed).
+// and glibc's tables mostly leave out. glibc already maps 932's F040-F9FC
+// (U+E000-U+E757, not listed here) and 950's C6A1-C8FE; the latter is listed
+// all the same, as the last part of Big5's one numbering of its four areas.
 constexpr PairRun kCp936Eudc[] = {
     {0xAA, 0xAF, 0xA1, 0xFE, 1, 0, 0xE000},
     {0xF8, 0xFE, 0xA1, 0xFE, 1, 0, 0xE234},
