@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
 #include <QPainter>
@@ -518,10 +519,18 @@ TEST_F(RichPopup, FontDialogStartsFromTheSelectionAndAppliesToAll) {
 }
 
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
-  QFont font("DejaVu Sans", 13);
+  // Qt's chooser can only select installed fonts: take two scalable ones of this machine that have bold.
+  QStringList families;
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family) &&
+        QFontDatabase::styles(family).contains("Bold"))
+      families << family;
+  if (families.size() < 2) GTEST_SKIP() << "needs two scalable fonts with a bold style";
+
+  QFont font(families.first(), 13);
   font.setBold(true);
   TFontDialogForm standard(font, QColor(0, 0, 255));
-  EXPECT_EQ(standard.SelectedFont().family(), QString("DejaVu Sans"));
+  EXPECT_EQ(standard.SelectedFont().family(), families.first());
   EXPECT_EQ(standard.SelectedFont().pointSize(), 13);
   EXPECT_TRUE(standard.SelectedFont().bold());
   EXPECT_EQ(standard.SelectedColor(), QColor(0, 0, 255));
@@ -533,8 +542,8 @@ TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
   EXPECT_EQ(custom.SelectedColor(), QColor(1, 2, 3));
   custom.ColorList()->setCurrentIndex(9);
   EXPECT_EQ(custom.SelectedColor(), QColor(255, 0, 0));
-  custom.FontChooser()->setCurrentFont(QFont("DejaVu Serif", 9));
-  EXPECT_EQ(custom.SelectedFont().family(), QString("DejaVu Serif"));
+  custom.FontChooser()->setCurrentFont(QFont(families.last(), 9));
+  EXPECT_EQ(custom.SelectedFont().family(), families.last());
   EXPECT_EQ(custom.SelectedFont().pointSize(), 9);
 }
 
