@@ -223,6 +223,8 @@ TEST(Conversion, WholeDocuments) {
          vx.GetHyperlinkList().Add("vexolin=https://vexolin.example/");
        },
        P("<a href=\"https://vexolin.example/\">Vexolin</a>")},
+      {"symbol font", "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f1\\tab ab\\par}", BodyOnly,
+       P("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&#945;&#946;")},
       {"font names outside ASCII", "{\\rtf1{\\fonttbl{\\f0\\fnil Sch\\'f6n;}}\\f0 a\\par}", BodyOnly,
        P("<span style=\r\n      \"font-family:Sch&#246;n;\">a</span>")},
   };
