@@ -471,3 +471,12 @@ TEST(ConvertFile, PicturesWithoutAdapterRaiseBeforeConverting) {
   EXPECT_EQ(before, 0);
   EXPECT_FALSE(fs::exists(dir.path / "out.html"));
 }
+
+TEST(Conversion, FontNameInItsOwnCodePageGivesAsciiMarkup) {
+  // A font table names a font in Cyrillic bytes; the markup carries them as
+  // character references, so an XHTML document stays well-formed.
+  TZRVexolinXHTML vx;
+  vx.SetAddOuterHTML(false);
+  const std::string out = vx.Convert(ReadFile(fs::path(VEXOLIN_FIXTURES) / "font-name-code-page.rtf"));
+  EXPECT_EQ(out, P("<span style=\r\n      \"font-family:'&#192;&#240;&#232;&#224;&#235; Cyr',sans-serif;\">Text</span>"));
+}
