@@ -1,5 +1,7 @@
 #include "VxWriter.h"
 
+#include <algorithm>
+
 #include "VxCodePages.h"
 #include "VxOptions.h"
 
@@ -241,18 +243,27 @@ void TVxWriter::WriteChar(char character) {
 
 void TVxWriter::WriteChars(const char* bytes, std::size_t count) {
   if (FHidden) return;
+  TUnicodeConverter& converter = *FUnicodeConverter;
   std::size_t i = 0;
   while (i < count) {
-    // Plain bytes join the last run; the run is looked up once per stretch.
-    TTextNode* run = FDocument->LastParagraph()->LastRun();
-    TUnicodeConverter& converter = *FUnicodeConverter;
-    for (; i < count; ++i) {
+    // A stretch of plain bytes is converted into the scratch buffer and
+    // joins the last run in one append; the bytes with a meaning of their own
+    // go through WriteChar.
+    const std::size_t chunk = std::min(count - i, kScratchSize);
+    FScratch.resize(chunk);
+    char16_t* out = FScratch.data();
+    std::size_t produced = 0;
+    const std::size_t end = i + chunk;
+    for (; i < end; ++i) {
       const auto b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0 || b == 9 || b == 10 || b == 12) break;
-      char16_t unit;
-      if (converter.ConvertCharTo(b, unit) != 0) run->AppendChar(unit);
+      if (b <= 12 && (b == 0 || b == 9 || b == 10 || b == 12)) break;
+      produced += static_cast<std::size_t>(converter.ConvertCharTo(b, out[produced]));
     }
-    if (i < count) WriteChar(bytes[i++]);
+    if (produced != 0) {
+      FScratch.resize(produced);
+      FDocument->LastParagraph()->LastRun()->AppendText(FScratch);
+    }
+    if (i < end) WriteChar(bytes[i++]);
   }
 }
 

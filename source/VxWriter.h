@@ -90,6 +90,10 @@ private:
   std::shared_ptr<TUnicodeConverter> FUnicodeConverter;
   std::string FDocumentFontName;
   bool FHidden = false;
+  // WriteChars converts up to kScratchSize bytes at a time into FScratch,
+  // whose capacity is kept from one stretch to the next.
+  static constexpr std::size_t kScratchSize = 4096;
+  std::u16string FScratch;
 };
 
 }  // namespace vexolin
