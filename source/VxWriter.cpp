@@ -235,8 +235,9 @@ void TVxWriter::WriteChar(char character) {
       WriteTab();
       return;
     default: {
-      char16_t unit;
-      if (FUnicodeConverter->ConvertCharTo(b, unit) != 0) FDocument->AppendCharToLastRun(unit);
+      char16_t units[TUnicodeConverter::kMaxUnitsPerByte];
+      const int count = FUnicodeConverter->ConvertCharTo(b, units);
+      for (int k = 0; k < count; ++k) FDocument->AppendCharToLastRun(units[k]);
     }
   }
 }
@@ -250,14 +251,14 @@ void TVxWriter::WriteChars(const char* bytes, std::size_t count) {
     // joins the last run in one append; the bytes with a meaning of their own
     // go through WriteChar.
     const std::size_t chunk = std::min(count - i, kScratchSize);
-    FScratch.resize(chunk);
+    FScratch.resize(chunk * TUnicodeConverter::kMaxUnitsPerByte);
     char16_t* out = FScratch.data();
     std::size_t produced = 0;
     const std::size_t end = i + chunk;
     for (; i < end; ++i) {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (b <= 12 && (b == 0 || b == 9 || b == 10 || b == 12)) break;
-      produced += static_cast<std::size_t>(converter.ConvertCharTo(b, out[produced]));
+      produced += static_cast<std::size_t>(converter.ConvertCharTo(b, out + produced));
     }
     if (produced != 0) {
       FScratch.resize(produced);

@@ -218,6 +218,22 @@ TEST(Reader, FontTable) {
   });
 }
 
+TEST(Reader, CharacterSetsComeWithTheFont) {
+  auto noFontNames = [](TVxBase& c) { c.SetFontConversionOptions(c.GetFontConversionOptions() - TFontConversionOptions{opFontName}); };
+  RunCases({
+      {"Cyrillic", R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0\'c0\'e1})",
+       "P\n  \"\\u0410\\u0431\" font=Arial,Helvetica,sans-serif\n"},
+      {"the charset without font names", R"({\rtf1{\fonttbl{\f0\fcharset204 X;}}\f0 \'c0})", "P\n  \"\\u0410\"\n",
+       noFontNames},
+      {"a pair of hex escapes", R"({\rtf1{\fonttbl{\f0\fcharset128 M;}}\f0 \'82\'a0})", "P\n  \"\\u3042\" font=M\n"},
+      {"a pair of raw bytes", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \x82\xa0!}",
+       "P\n  \"\\u3042!\" font=M\n"},
+      {"back to the document charset", R"({\rtf1{\fonttbl{\f0 A;}{\f1\fcharset161 G;}}{\f1 \'e1}\'e1})",
+       // A run takes the charset with the next change after it, so the field lags; only the text counts.
+       "P\n  \"\\u03B1\" font=G\n  \"\\u00E1\" font=A charset=161\n"},
+  });
+}
+
 TEST(Reader, FontAndColourWarnings) {
   Harness h;
   h.Parse(R"({\rtf1{\fonttbl{\f0 A;}}{\colortbl;\red1\green2\blue3;}\f9\cf5\cb7\cf-1 x})");
