@@ -14,7 +14,8 @@ namespace vexolin {
 namespace {
 
 constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLetter(char c) { return IsLower(c) || IsUpper(c); }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
@@ -246,8 +247,11 @@ void TVxReader::ParseKeyword() {
   if (!IsLower(FCurrent)) {
     // A control symbol: the one character after the backslash.
     static constexpr char kNul[1] = {'\0'};
-    const std::string_view symbol = FIndex <= FLength ? std::string_view(FText + FIndex - 1, 1) : std::string_view(kNul, 1);
-    TranslateKeyword(symbol, false, 0, false);
+    const std::string_view symbol =
+        FIndex <= FLength ? std::string_view(FText + FIndex - 1, 1) : std::string_view(kNul, 1);
+    // An upper-case letter is not a symbol of RTF but the start of a word the
+    // table cannot know ("ApplyBrkRules"), whose rest goes with it.
+    TranslateKeyword(symbol, false, 0, IsUpper(FCurrent));
     return;
   }
   const std::size_t start = FIndex - 1;
@@ -285,7 +289,9 @@ void TVxReader::ParseKeyword() {
   } else {
     UngetChar();
   }
-  TranslateKeyword(keyword, hasParameter, negative ? -value : value, !delimited);
+  // Only an upper-case letter can go on with the word after the lower-case
+  // part that was read.
+  TranslateKeyword(keyword, hasParameter, negative ? -value : value, !delimited && IsUpper(PeekNext()));
 }
 
 void TVxReader::TranslateKeyword(std::string_view keyword, bool hasParameter, std::int64_t value, bool wordMayGoOn) {
@@ -293,6 +299,10 @@ void TVxReader::TranslateKeyword(std::string_view keyword, bool hasParameter, st
   if (row == nullptr) {
     if (FSkipDestIfUnknown || keyword == kFieldInstruction) FDestination = rdSkip;
     FSkipDestIfUnknown = false;
+    // Word writes control words with upper-case letters ("mmathPr",
+    // "mbrkBinSub0", "ApplyBrkRules") that the reading stops short of; the
+    // rest of such an unknown word is part of it, not text.
+    if (wordMayGoOn) SkipRestOfWord();
     return;
   }
   FSkipDestIfUnknown = false;

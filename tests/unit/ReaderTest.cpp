@@ -147,7 +147,9 @@ TEST(Reader, DestinationsAndSkippedGroups) {
 TEST(Reader, Formatting) {
   auto indents = [](TVxBase& c) { c.SetConvertIndent(true); };
   auto languages = [](TVxBase& c) { c.SetConvertLanguage(true); };
-  auto highlight = [](TVxBase& c) { c.SetFontConversionOptions(c.GetFontConversionOptions() + TFontConversionOptions{opFontHLColor}); };
+  auto highlight = [](TVxBase& c) {
+    c.SetFontConversionOptions(c.GetFontConversionOptions() + TFontConversionOptions{opFontHLColor});
+  };
   RunCases({
       {"alignment uses its fixed value", R"({\rtf1 \qc3 x\par y})", "P align=2\n  \"x\"\nP align=2\n  \"y\"\n"},
       {"pard", R"({\rtf1 \qr x\par\pard y})", "P align=1\n  \"x\"\nP\n  \"y\"\n"},
@@ -176,7 +178,8 @@ TEST(Reader, Formatting) {
 
 TEST(Reader, Lists) {
   RunCases({
-      {"bullet list item", R"({\rtf1 {\pn\pnlvlblt}item\par\pard after})", "P list level=11\n  \"item\"\nP\n  \"after\"\n"},
+      {"bullet list item", R"({\rtf1 {\pn\pnlvlblt}item\par\pard after})",
+       "P list level=11\n  \"item\"\nP\n  \"after\"\n"},
       {"the list goes on until pard", R"({\rtf1 {\*\pn\pnlvlbody}a\par b\par\pard c})",
        "P list level=10\n  \"a\"\nP list level=10\n  \"b\"\nP\n  \"c\"\n"},
       {"pnlvl without a parameter", R"({\rtf1 {\pn\pnlvl}a})", "P list level=10\n  \"a\"\n"},
@@ -207,19 +210,24 @@ TEST(Reader, FontTable) {
   RunCases({
       {"bracketed entries", R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss Arial;}}\f1 x})",
        "P\n  \"x\" font=Arial,Helvetica,sans-serif\n"},
-      {"the document font comes with the table", R"({\rtf1\deff1{\fonttbl{\f0\fswiss Arial;}{\f1\fmodern Courier New;}}x})",
+      {"the document font comes with the table",
+       R"({\rtf1\deff1{\fonttbl{\f0\fswiss Arial;}{\f1\fmodern Courier New;}}x})",
        "P\n  \"x\" font=Courier,monospace\n"},
-      {"names no line matches", R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}{\f1\fswiss MS Sans Serif;}{\f2 Symbol;}}\f0 a\f1 b\f2 c})",
+      {"names no line matches",
+       R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}{\f1\fswiss MS Sans Serif;}{\f2 Symbol;}}\f0 a\f1 b\f2 c})",
        "P\n  \"a\" font=Tahoma,sans-serif\n  \"b\" font='MS Sans Serif',sans-serif\n  \"c\" font=Symbol\n"},
       {"entries that are not bracketed", R"({\rtf1{\fonttbl\f0\froman Times;\f1\fswiss Arial;}\f1 x})",
        "P\n  \"x\" font=Times,serif\n"},
       {"text after the semicolon is cut", R"({\rtf1{\fonttbl{\f0 Garamond;junk}}\f0 x})", "P\n  \"x\" font=Garamond\n"},
-      {"a missing font", R"({\rtf1{\fonttbl{\f0 Garamond;}}\f0 a\f7 b})", "P\n  \"a\" font=Garamond\n  \"b\" font=Times,serif\n"},
+      {"a missing font", R"({\rtf1{\fonttbl{\f0 Garamond;}}\f0 a\f7 b})",
+       "P\n  \"a\" font=Garamond\n  \"b\" font=Times,serif\n"},
   });
 }
 
 TEST(Reader, CharacterSetsComeWithTheFont) {
-  auto noFontNames = [](TVxBase& c) { c.SetFontConversionOptions(c.GetFontConversionOptions() - TFontConversionOptions{opFontName}); };
+  auto noFontNames = [](TVxBase& c) {
+    c.SetFontConversionOptions(c.GetFontConversionOptions() - TFontConversionOptions{opFontName});
+  };
   RunCases({
       {"Cyrillic", R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0\'c0\'e1})",
        "P\n  \"\\u0410\\u0431\" font=Arial,Helvetica,sans-serif\n"},
@@ -305,7 +313,8 @@ TEST(ReaderMends, FontNamesAreSanitisedBeforeReplaceFont) {
   RunCases({
       {"quote, brackets, ampersand", R"({\rtf1{\fonttbl{\f0 Evil"><script>&amp Font;}}\f0 x})",
        "P\n  \"x\" font='Evilscriptamp Font'\n"},
-      {"hex escapes and control characters", R"({\rtf1{\fonttbl{\f0 A\'22\'01\'3cB\'3e;}}\f0 x})", "P\n  \"x\" font=AB\n"},
+      {"hex escapes and control characters", R"({\rtf1{\fonttbl{\f0 A\'22\'01\'3cB\'3e;}}\f0 x})",
+       "P\n  \"x\" font=AB\n"},
       {"a prefix behind a quote still matches", R"({\rtf1{\fonttbl{\f0\fswiss "Arial";}}\f0 x})",
        "P\n  \"x\" font=Arial,Helvetica,sans-serif\n"},
   });
@@ -349,6 +358,19 @@ TEST(ReaderMends, SkippingTheRestOfAWordSkipsOnlyThatWord) {
   });
 }
 
+// Word's mixed-case words ("mmathPr", "mbrkBinSub0") that the table does not
+// know: their upper-case rest must not become text.
+TEST(ReaderMends, MixedCaseUnknownWordsLeaveNoText) {
+  RunCases({
+      {"math properties", R"({\rtf1 {\mmathPr\mmathFont34\mbrkBin0\mbrkBinSub0\mlMargin0\mdefJc1 }text})",
+       "P\n  \"text\"\n"},
+      {"the word ends at its space", R"({\rtf1 \zzAbc1 Def})", "P\n  \"Def\"\n"},
+      {"a known word followed by capitals is still that word", R"({\rtf1 \bText})", "P\n  \"Text\" b\n"},
+      {"an unknown word with a space keeps the text", R"({\rtf1 \zz Text})", "P\n  \"Text\"\n"},
+      {"a word that starts with a capital", R"({\rtf1 \ApplyBrkRules\rsidroot1 x\Zz2 y})", "P\n  \"xy\"\n"},
+  });
+}
+
 TEST(ReaderMends, BinaryDataTakesOnlyItsOwnCount) {
   RunCases({
       {"binary bytes are raw", R"({\rtf1 a\bin3 {}\b})", "P\n  \"ab\"\n"},
@@ -370,7 +392,8 @@ TEST(ReaderMends, HiddenTextHidesUnicodeBulletsAndLineBreaks) {
 
 TEST(ReaderMends, FieldResultsAreDocumentText) {
   RunCases({
-      {"hyperlink", R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt link}} after})", "P\n  \"link after\"\n"},
+      {"hyperlink", R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt link}} after})",
+       "P\n  \"link after\"\n"},
       {"instruction without the mark", R"({\rtf1 {\field{\fldinst PAGE}{\fldrslt 3}}})", "P\n  \"3\"\n"},
       {"formatted result", R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt{\ul\cf1 text}}}})",
        "P\n  \"text\" u color=#000000\n"},
@@ -408,8 +431,8 @@ TEST(ReaderPictures, PictureWords) {
   h.component.SetConvertPictures(true);
   h.component.SetPictureAdapter(adapter);
   h.Parse(R"({\rtf1 {\pict\wmetafile8\picw100\pich-1\b 00}{\pict\wmetafile\jpegblip\picwgoal-1 00}})");
-  EXPECT_EQ(adapter->calls, (std::vector<std::string>{"next", "info", "info", "info", "info", "0", "end", "html", "next",
-                                                      "info", "info", "info", "0", "end", "html"}));
+  EXPECT_EQ(adapter->calls, (std::vector<std::string>{"next", "info", "info", "info", "info", "0", "end", "html",
+                                                      "next", "info", "info", "info", "0", "end", "html"}));
   EXPECT_EQ(adapter->information.PictureType, 3);
   EXPECT_EQ(adapter->information.MappingMode, 1);
   EXPECT_EQ(adapter->information.Width, 100);

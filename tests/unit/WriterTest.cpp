@@ -192,7 +192,8 @@ TEST_F(WriterTest, TabBecomesAnEncodedRunWithoutFontName) {
   writer.SetFontName("Arial");
   writer.SetFontSize(10);
   Write("a\tb");
-  EXPECT_EQ(Dump(), "P\n  \"a\" size=10 font=Arial\n  enc \"" + kEightSpaces + "\" size=10\n  \"b\" size=10 font=Arial\n");
+  EXPECT_EQ(Dump(),
+            "P\n  \"a\" size=10 font=Arial\n  enc \"" + kEightSpaces + "\" size=10\n  \"b\" size=10 font=Arial\n");
 }
 
 TEST_F(WriterTest, TabWithEmptyTabString) {
