@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <typeinfo>
 
 #include "VxBase.h"
 #include "VxCodePages.h"
@@ -109,7 +110,9 @@ constexpr std::string_view kFieldInstruction = "fldinst";
 
 TVxReader::TVxReader(TVxBase* converter, std::shared_ptr<IVxWriter> writer)
     : FConverter(converter), FWriter(std::move(writer)) {
-  FFastWriter = dynamic_cast<TVxWriter*>(FWriter.get());
+  // The fast paths stand for WriteChar and GetCharacterProperties of this very
+  // class; a derived builder may have replaced them and is called as usual.
+  if (FWriter && typeid(*FWriter) == typeid(TVxWriter)) FFastWriter = static_cast<TVxWriter*>(FWriter.get());
   FConverter->Log(logDebug, std::string("VexolinXHTMLReader created"));
 }
 

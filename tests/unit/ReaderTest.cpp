@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -579,4 +582,51 @@ TEST(ReaderProgress, TheSamePositionsOnTheCharacterByCharacterPath) {
   const std::string skipped = "{\\*\\z " + std::string(93, 'a') + "}";
   ASSERT_EQ(plain.size(), skipped.size());
   EXPECT_EQ(positions(plain), positions(skipped));
+}
+
+// ------------------------------------------------------- the fast paths
+
+namespace {
+
+// A derived builder: the parser then reaches it only through IVxWriter, one
+// call per character and a copy per group.
+class TDerivedWriter : public TVxWriter {
+public:
+  using TVxWriter::TVxWriter;
+  void SetDocumentFontName(const std::string& name) override { TVxWriter::SetDocumentFontName(name); }
+};
+
+std::string DumpWith(const std::string& rtf, bool derived) {
+  TVxBase component;
+  component.SetConvertIndent(true);
+  component.SetConvertLanguage(true);
+  std::shared_ptr<TVxWriter> writer =
+      derived ? std::make_shared<TDerivedWriter>(&component) : std::make_shared<TVxWriter>(&component);
+  auto reader = std::make_shared<TVxReader>(&component, writer);
+  std::string error;
+  try {
+    reader->Parse(rtf);
+  } catch (const Exception& e) {
+    error = e.Message();
+  }
+  return DumpTree(*writer->Document()) + error;
+}
+
+}  // namespace
+
+TEST(ReaderFastPaths, SameTreeAsThroughTheInterface) {
+  std::vector<std::string> inputs = {
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fcharset128 M;}}{\\colortbl;\\red255\\green0\\blue0;}"
+      "\\f0\\fs20 Some {\\b bold\\i and} text\\tab with\\'e9 escapes\\u8364? and\\par\\qc {\\v hidden}"
+      "{\\f1 \x82\xa0\\'82\\'a0}\\cf1 red\\line{\\pn\\pnlvlblt}item\\par\\pard\\li720 end\x0c\t\x01}",
+  };
+  const std::filesystem::path corpus = VEXOLIN_CORPUS;
+  for (const char* name : {"rtfjs-sample.rtf", "tika-testRTFVarious.rtf", "rtfpipe-RtfParserTest_5.rtf"}) {
+    std::ifstream file(corpus / name, std::ios::binary);
+    if (!file) continue;
+    std::stringstream content;
+    content << file.rdbuf();
+    inputs.push_back(content.str());
+  }
+  for (const std::string& rtf : inputs) EXPECT_EQ(DumpWith(rtf, false), DumpWith(rtf, true)) << rtf.substr(0, 80);
 }
