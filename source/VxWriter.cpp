@@ -255,10 +255,17 @@ void TVxWriter::WriteChars(const char* bytes, std::size_t count) {
     char16_t* out = FScratch.data();
     std::size_t produced = 0;
     const std::size_t end = i + chunk;
+    // In single-byte mode the converter turns a byte below 128 into the unit
+    // of the same value without consulting a code page (nor any state), so
+    // that case is taken here; every other byte goes through the converter.
+    const bool singleByte = !converter.GetIsDoubleByte();
     for (; i < end; ++i) {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (b <= 12 && (b == 0 || b == 9 || b == 10 || b == 12)) break;
-      produced += static_cast<std::size_t>(converter.ConvertCharTo(b, out + produced));
+      if (singleByte && b < 0x80)
+        out[produced++] = static_cast<char16_t>(b);
+      else
+        produced += static_cast<std::size_t>(converter.ConvertCharTo(b, out + produced));
     }
     if (produced != 0) {
       FScratch.resize(produced);
