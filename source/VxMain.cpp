@@ -61,13 +61,17 @@ std::string TVxMain::DoConvert(const std::string& rtf) {
           // What was rendered so far (whole paragraphs) is kept and wrapped.
           Log(logError, std::string(e.what()));
         }
-        result = renderer.GetResult();
+        result = renderer.TakeResult();
       }
       if (!GetConvertToPlainText() && GetAddOuterHTML()) {
         Log(logInfo, "Start wrapping");
-        std::string head = BuildHead();
-        std::string foot = BuildFoot();
-        result = head + result + foot;
+        const std::string head = BuildHead();
+        const std::string foot = BuildFoot();
+        // In place: the body of a large document is not copied into a third
+        // string.
+        result.reserve(head.size() + result.size() + foot.size());
+        result.insert(0, head);
+        result += foot;
         Log(logInfo, "End of wrapping");
       }
     } catch (const std::exception& e) {

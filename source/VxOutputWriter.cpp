@@ -27,10 +27,7 @@ bool IsBulletKind(const TParagraphProperties& p) { return p.ListLevelKind == 11;
 
 }  // namespace
 
-TVxOutputWriter::~TVxOutputWriter() {
-  FLines.Clear();
-  FDocument.reset();
-}
+TVxOutputWriter::~TVxOutputWriter() { FDocument.reset(); }
 
 std::shared_ptr<IVxTranslator> TVxOutputWriter::GetTranslator() const {
   if (!FConverter) throw Exception("TVxOutputWriter has no converter");
@@ -44,59 +41,60 @@ void TVxOutputWriter::Execute() {
     WriteHTML();
 }
 
-std::string TVxOutputWriter::RenderContent(ISimpleDomNode* paragraph, bool& blank) {
-  std::string markup;
+bool TVxOutputWriter::RenderContent(ISimpleDomNode* paragraph) {
+  FContent.clear();
   const std::int32_t count = paragraph->GetChildCount();
   for (std::int32_t i = 0; i < count; ++i) {
     TSimpleDomNode* child = paragraph->GetChild(i);
     if (child->GetText().empty()) continue;  // empty runs are not encoded and fire no event
     auto* run = dynamic_cast<ISimpleDomTextNode*>(child);
     if (!run) continue;
-    markup += FConverter->EncodeTextNode(run);
+    FContent += FConverter->EncodeTextNode(run);
   }
-  blank = IsBlankMarkup(markup);
-  return markup;
+  return IsBlankMarkup(FContent);
 }
 
-std::string TVxOutputWriter::ParagraphStart(ISimpleDomNode* paragraph) {
+void TVxOutputWriter::ParagraphStart(ISimpleDomNode* paragraph, std::string& out) {
   const TParagraphProperties props = PropertiesOf(paragraph);
-  if (!props.IsListItem) return GetTranslator()->GetParagraphStart(props);
+  if (!props.IsListItem) {
+    out += GetTranslator()->GetParagraphStart(props);
+    return;
+  }
 
   // A list opens at the first item of a run of items of one kind; a change of
   // kind closes the open list first, so that every list ends with its own tag.
-  std::string start;
   const TListKind kind = IsBulletKind(props) ? TListKind::Unordered : TListKind::Ordered;
   if (FOpenList != kind) {
-    start += CloseList();
-    start += "    ";
-    start += kind == TListKind::Unordered ? FConverter->GetUnorderedListStart() : FConverter->GetOrderedListStart();
-    start += kCrLf;
+    CloseList(out);
+    out += "    ";
+    out += kind == TListKind::Unordered ? FConverter->GetUnorderedListStart() : FConverter->GetOrderedListStart();
+    out += kCrLf;
     FOpenList = kind;
   }
-  start += "      ";
-  start += FConverter->GetListItemStart();
-  start += kCrLf;
-  start += GetTranslator()->GetContentIndent();
-  return start;
+  out += "      ";
+  out += FConverter->GetListItemStart();
+  out += kCrLf;
+  out += GetTranslator()->GetContentIndent();
 }
 
-std::string TVxOutputWriter::ParagraphEnd(bool listItem) const {
-  // Without the final CR LF, which GetResult puts back after every entry.
-  if (listItem) return "\r\n      </li>";
-  if (FConverter->GetConvertUsingPrettyIndents()) return "\r\n    </p>";
-  return "</p>";
+void TVxOutputWriter::ParagraphEnd(bool listItem, std::string& out) const {
+  // Without the final CR LF, which follows every entry.
+  if (listItem)
+    out += "\r\n      </li>";
+  else if (FConverter->GetConvertUsingPrettyIndents())
+    out += "\r\n    </p>";
+  else
+    out += "</p>";
 }
 
-std::string TVxOutputWriter::CloseList() {
-  std::string end;
-  if (FOpenList == TListKind::Unordered) end = "    </ul>\r\n";
-  if (FOpenList == TListKind::Ordered) end = "    </ol>\r\n";
+void TVxOutputWriter::CloseList(std::string& out) {
+  if (FOpenList == TListKind::Unordered) out += "    </ul>\r\n";
+  if (FOpenList == TListKind::Ordered) out += "    </ol>\r\n";
   FOpenList = TListKind::None;
-  return end;
 }
 
 void TVxOutputWriter::WriteHTML() {
-  FLines.Clear();
+  FResult.clear();
   FOpenList = TListKind::None;
   if (!FDocument) return;
   if (!FConverter) throw Exception("TVxOutputWriter has no converter");
@@ -107,64 +105,57 @@ void TVxOutputWriter::WriteHTML() {
   // same.
   while (FDocument->GetChildCount() > 0) {
     TSimpleDomNode* last = FDocument->GetLastChild();
-    bool blank = false;
-    RenderContent(last, blank);
-    if (!blank) break;
+    if (!RenderContent(last)) break;
     FDocument->RemoveChild(last);
   }
 
   // Lists are closed lazily: by the next paragraph that is not an item of
-  // the same kind, or after the last entry. Neighbours are never looked up,
-  // so the walk is one pass over the paragraphs.
-  auto closeTail = [this] {
-    std::string end = CloseList();
-    if (end.empty() || FLines.Empty()) return;
-    end.resize(end.size() - 2);
-    FLines.Put(FLines.Count() - 1, FLines.Get(FLines.Count() - 1) + kCrLf + end);
-  };
+  // the same kind, or after the last entry (an entry ends with CR LF, so the
+  // end tag simply follows it). Neighbours are never looked up, so the walk
+  // is one pass over the paragraphs. A paragraph joins the result only when
+  // all its runs are encoded: a failure leaves whole paragraphs behind.
   try {
     const std::int32_t count = FDocument->GetChildCount();
     for (std::int32_t i = 0; i < count; ++i) {
       TSimpleDomNode* paragraph = FDocument->GetChild(i);
-      bool blank = false;
-      std::string content = RenderContent(paragraph, blank);
-      std::string entry;
-      if (blank) {
+      if (RenderContent(paragraph)) {
         // A blank item is no list item: the list around it is closed before
         // it and opened again after it.
-        entry = CloseList();
+        CloseList(FResult);
         if (FEmptyParagraphAsBreak) {
-          entry += "    ";
-          entry += FLineBreak;
-        } else {
-          entry += FEmptyParagraph.size() >= 2 ? FEmptyParagraph.substr(0, FEmptyParagraph.size() - 2) : "";
+          FResult += "    ";
+          FResult += FLineBreak;
+        } else if (FEmptyParagraph.size() >= 2) {
+          FResult.append(FEmptyParagraph, 0, FEmptyParagraph.size() - 2);
         }
       } else {
         const bool listItem = PropertiesOf(paragraph).IsListItem;
-        if (!listItem) entry = CloseList();
-        entry += ParagraphStart(paragraph);
-        entry += content;
-        entry += ParagraphEnd(listItem);
+        if (!listItem) CloseList(FResult);
+        ParagraphStart(paragraph, FResult);
+        FResult += FContent;
+        ParagraphEnd(listItem, FResult);
       }
-      FLines.Add(std::move(entry));
+      FResult += kCrLf;
     }
   } catch (...) {
-    closeTail();
+    CloseList(FResult);
     throw;
   }
-  closeTail();
+  CloseList(FResult);
 }
 
 void TVxOutputWriter::WritePlainText() {
-  FLines.Clear();
+  FResult.clear();
   if (!FDocument) return;
   const std::int32_t count = FDocument->GetChildCount();
+  std::u16string text;
   for (std::int32_t i = 0; i < count; ++i) {
     TSimpleDomNode* paragraph = FDocument->GetChild(i);
-    std::u16string text;
+    text.clear();
     const std::int32_t runs = paragraph->GetChildCount();
     for (std::int32_t r = 0; r < runs; ++r) text += paragraph->GetChild(r)->GetText();
-    FLines.Add(Utf16ToAnsi(text));
+    FResult += Utf16ToAnsi(text);
+    FResult += kCrLf;
   }
 }
 

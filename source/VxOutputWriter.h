@@ -8,7 +8,6 @@
 #include <string>
 
 #include "VxInterfaces.h"
-#include "VxStrings.h"
 
 namespace vexolin {
 
@@ -34,7 +33,10 @@ public:
   // The component's current translator, read afresh at each use.
   std::shared_ptr<IVxTranslator> GetTranslator() const;
   // The entries, each followed by CR LF.
-  std::string GetResult() const { return FLines.GetText(); }
+  std::string GetResult() const { return FResult; }
+  // The same text, moved out of the renderer (which is left empty): the
+  // conversion takes the body without copying it.
+  std::string TakeResult() { return std::move(FResult); }
 
   // Markup of an empty paragraph; also the marker of a blank one.
   void SetEmptyParagraph(const std::string& value) { FEmptyParagraph = value; }
@@ -48,14 +50,14 @@ private:
 
   void WriteHTML();
   void WritePlainText();
-  // The markup of the paragraph's non-empty runs; sets blank when it holds
-  // nothing but spaces and control characters.
-  std::string RenderContent(ISimpleDomNode* paragraph, bool& blank);
-  std::string ParagraphStart(ISimpleDomNode* paragraph);
-  std::string ParagraphEnd(bool listItem) const;
-  // The end tag of the list that is open (with its CR LF), or the empty text;
-  // the list is closed afterwards.
-  std::string CloseList();
+  // Renders the paragraph's non-empty runs into FContent; true when the
+  // markup holds nothing but spaces and control characters (a blank one).
+  bool RenderContent(ISimpleDomNode* paragraph);
+  void ParagraphStart(ISimpleDomNode* paragraph, std::string& out);
+  void ParagraphEnd(bool listItem, std::string& out) const;
+  // Appends the end tag of the list that is open (with its CR LF) to out, and
+  // closes the list.
+  void CloseList(std::string& out);
 
   std::shared_ptr<ISimpleDomDocument> FDocument;
   std::string FEmptyParagraph;
@@ -63,7 +65,11 @@ private:
   bool FConvertToPlainText = false;
   std::string FLineBreak;
   TVxBase* FConverter = nullptr;
-  TStringList FLines;
+  // The entries, each followed by CR LF, in one text: the body of a large
+  // document is neither held twice nor joined from pieces.
+  std::string FResult;
+  // The run markup of the paragraph being rendered; its capacity is reused.
+  std::string FContent;
   TListKind FOpenList = TListKind::None;
 };
 
