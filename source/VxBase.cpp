@@ -258,15 +258,24 @@ bool HasNonAscii(const std::string& text) {
 std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
   if (OnBeforeEncode) OnBeforeEncode(this, TextElement);
 
-  TCharacterProperties& p = TextElement->Properties();
+  // The run's properties change only where a step below changes them; runs
+  // that share their properties object (TTextNode) keep sharing it otherwise.
+  // Handlers may change the run, so the properties are read afresh after
+  // each of them.
+  const TCharacterProperties* p = &TextElement->ReadProperties();
+  auto change = [&]() -> TCharacterProperties& {
+    TCharacterProperties& own = TextElement->Properties();
+    p = &own;
+    return own;
+  };
   if (GetIncludeDefaultFontStyle()) {
-    if (p.FontName == GetDefaultFontName()) p.FontName.clear();
-    if (p.Color == GetDefaultFontColor()) p.Color.clear();
-    if (p.FontSize == GetDefaultFontSize()) p.FontSize = 0;
+    if (p->FontName == GetDefaultFontName() && !p->FontName.empty()) change().FontName.clear();
+    if (p->Color == GetDefaultFontColor() && !p->Color.empty()) change().Color.clear();
+    if (p->FontSize == GetDefaultFontSize() && p->FontSize != 0) change().FontSize = 0;
   }
 
-  if (p.FontName == "Symbol") {
-    p.FontName.clear();
+  if (p->FontName == "Symbol") {
+    change().FontName.clear();
     // Ready markup (a tab string, a line break, a picture) is no Symbol text:
     // mapping its letters would break it.
     if (!TextElement->GetEncoded()) TextElement->SetText(SymbolToUnicode(Utf16ToAnsi(TextElement->GetText())));
@@ -277,25 +286,29 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
     TextElement->SetEncoded(true);
   }
 
-  if (ConvertHyperlinks && p.IsUnderline() && p.Color == "#0000ff") {
+  if (ConvertHyperlinks && p->IsUnderline() && p->Color == "#0000ff") {
     ConvertHyperlink(TextElement);
     // The link is neither underlined nor coloured by the inline markup.
-    p.SetUnderline(false);
-    p.Color.clear();
+    TCharacterProperties& own = change();
+    own.SetUnderline(false);
+    own.Color.clear();
   }
 
   if (ConvertSpaces && TextElement->GetText().find(u"  ") != std::u16string::npos)
     TextElement->SetText(ProtectSpaces(TextElement->GetText()));
 
-  if (OnAfterEncode) OnAfterEncode(this, TextElement);
+  if (OnAfterEncode) {
+    OnAfterEncode(this, TextElement);
+    p = &TextElement->ReadProperties();
+  }
 
   // A font name is 8-bit text, read from the document's font table as it
   // stands. Bytes above 127 would make the markup neither ASCII nor the
   // encoding the head declares (and an XHTML document ill-formed); they
   // become character references, as the text's characters do.
-  if (HasNonAscii(p.FontName)) p.FontName = FTranslator->Encode(AnsiToUtf16(p.FontName));
+  if (HasNonAscii(p->FontName)) change().FontName = FTranslator->Encode(AnsiToUtf16(p->FontName));
 
-  return FTranslator->FormatText(Utf16ToAnsi(TextElement->GetText()), p);
+  return FTranslator->FormatText(Utf16ToAnsi(TextElement->GetText()), *p);
 }
 
 void TVxBase::ConvertHyperlink(ISimpleDomTextNode* TextElement) {

@@ -17,6 +17,9 @@ public:
   virtual void SetEncoded(bool value) = 0;
   // The run's own properties object.
   virtual TCharacterProperties& Properties() const = 0;
+  // The run's properties, to read only. Unlike Properties, this never gives
+  // the run a copy of its own first (see TTextNode).
+  virtual const TCharacterProperties& ReadProperties() const = 0;
 };
 
 // The document: its children are paragraphs.

@@ -83,7 +83,20 @@ void TVxWriter::ResetParagraphProperties() {
 void TVxWriter::ApplyCharacterProperties() {
   TParagraphNode* paragraph = FDocument->LastParagraph();
   paragraph->AddTextNodeIfNeeded();
-  paragraph->LastRun()->AssignCharacterProperties(FCharacterProperties);
+  paragraph->LastRun()->ShareCharacterProperties(CharacterSnapshot());
+}
+
+std::shared_ptr<TCharacterProperties> TVxWriter::CharacterSnapshot() {
+  // Documents switch among a handful of formattings (plain, bold, a link
+  // style, ...), so the last few snapshots answer almost every run.
+  if (FSnapshot && *FSnapshot == FCharacterProperties) return FSnapshot;
+  for (const auto& recent : FRecentSnapshots) {
+    if (recent && *recent == FCharacterProperties) return FSnapshot = recent;
+  }
+  FSnapshot = std::make_shared<TCharacterProperties>(FCharacterProperties);
+  FRecentSnapshots[FNextRecent] = FSnapshot;
+  FNextRecent = (FNextRecent + 1) % FRecentSnapshots.size();
+  return FSnapshot;
 }
 
 void TVxWriter::ApplyParagraphProperties() {

@@ -4,6 +4,7 @@
 // document tree at its end.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,9 @@ public:
 
 private:
   void ApplyParagraphProperties();
+  // An unchanging copy of the current character state for the runs to
+  // share (TTextNode::ShareCharacterProperties).
+  std::shared_ptr<TCharacterProperties> CharacterSnapshot();
   bool Gate(TFontOption option) const { return FOptions->GetFontConversionOptions().Contains(option); }
   void WriteTab();
 
@@ -94,6 +98,10 @@ private:
   // whose capacity is kept from one stretch to the next.
   static constexpr std::size_t kScratchSize = 4096;
   std::u16string FScratch;
+  // The snapshot handed out last, and the few before it.
+  std::shared_ptr<TCharacterProperties> FSnapshot;
+  std::array<std::shared_ptr<TCharacterProperties>, 8> FRecentSnapshots;
+  std::size_t FNextRecent = 0;
 };
 
 }  // namespace vexolin
