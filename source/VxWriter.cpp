@@ -7,6 +7,41 @@
 
 namespace vexolin {
 
+namespace {
+
+// operator== with the cheap members first: most snapshots differ in style or
+// size.
+bool SameProperties(const TCharacterProperties& a, const TCharacterProperties& b) {
+  return a.Style == b.Style && a.FontSize == b.FontSize && a.VerticalAlign == b.VerticalAlign &&
+         a.Direction == b.Direction && a.Charset == b.Charset && a.Color == b.Color && a.FontName == b.FontName &&
+         a.BackgroundColor == b.BackgroundColor && a.HighlightColor == b.HighlightColor && a.Language == b.Language;
+}
+
+}  // namespace
+
+template <typename TSetters>
+void TVxWriter::Batched(TSetters setters) {
+  FApplyDeferred = true;
+  FApplyPending = false;
+  try {
+    setters();
+  } catch (...) {
+    FApplyDeferred = false;
+    throw;
+  }
+  FApplyDeferred = false;
+  if (FApplyPending) {
+    // The character set changes without a run of its own (SetCharset): the
+    // run gets the set that was in force at the last change that asked for
+    // one, as it would without the batch.
+    FApplyPending = false;
+    const std::int32_t charset = FCharacterProperties.Charset;
+    FCharacterProperties.Charset = FPendingCharset;
+    ApplyCharacterProperties();
+    FCharacterProperties.Charset = charset;
+  }
+}
+
 TVxWriter::TVxWriter(IVxWriterOptions* options)
     : FOptions(options), FDocument(NewDocument()), FUnicodeConverter(std::make_shared<TUnicodeConverter>()) {}
 
@@ -21,8 +56,14 @@ std::unique_ptr<TParagraphProperties> TVxWriter::GetParagraphProperties() const 
 }
 
 // Goes through the setters one by one, so the option gates hold and an
-// unchanged state starts no run; at most one run is started for all changes.
+// unchanged state starts no run; at most one run is started for all changes,
+// and the state is applied once, after the last change (the run that the
+// first change would start stays empty until then, so that is the same).
 void TVxWriter::SetCharacterProperties(const TCharacterProperties& value) {
+  Batched([&] { SetCharacterPropertiesOneByOne(value); });
+}
+
+void TVxWriter::SetCharacterPropertiesOneByOne(const TCharacterProperties& value) {
   SetRightToLeft(value.Direction != 0);
   SetBackgroundColor(value.BackgroundColor);
   SetHighlightColor(value.HighlightColor);
@@ -55,6 +96,10 @@ void TVxWriter::SetParagraphProperties(const TParagraphProperties& value) {
 }
 
 void TVxWriter::ResetCharacterProperties() {
+  Batched([this] { ResetCharacterPropertiesOneByOne(); });
+}
+
+void TVxWriter::ResetCharacterPropertiesOneByOne() {
   TVxOptionsOptimize* defaults = FOptions->GetOptionsOptimize();
   SetBackgroundColor(std::string());
   SetHighlightColor(std::string());
@@ -81,6 +126,11 @@ void TVxWriter::ResetParagraphProperties() {
 // An empty last run is reused, so several changes without text between them
 // give one run.
 void TVxWriter::ApplyCharacterProperties() {
+  if (FApplyDeferred) {
+    FApplyPending = true;
+    FPendingCharset = FCharacterProperties.Charset;
+    return;
+  }
   TParagraphNode* paragraph = FDocument->LastParagraph();
   paragraph->AddTextNodeIfNeeded();
   paragraph->LastRun()->ShareCharacterProperties(CharacterSnapshot());
@@ -89,9 +139,9 @@ void TVxWriter::ApplyCharacterProperties() {
 std::shared_ptr<TCharacterProperties> TVxWriter::CharacterSnapshot() {
   // Documents switch among a handful of formattings (plain, bold, a link
   // style, ...), so the last few snapshots answer almost every run.
-  if (FSnapshot && *FSnapshot == FCharacterProperties) return FSnapshot;
+  if (FSnapshot && SameProperties(*FSnapshot, FCharacterProperties)) return FSnapshot;
   for (const auto& recent : FRecentSnapshots) {
-    if (recent && *recent == FCharacterProperties) return FSnapshot = recent;
+    if (recent && SameProperties(*recent, FCharacterProperties)) return FSnapshot = recent;
   }
   FSnapshot = std::make_shared<TCharacterProperties>(FCharacterProperties);
   FRecentSnapshots[FNextRecent] = FSnapshot;

@@ -82,6 +82,11 @@ private:
   // An unchanging copy of the current character state for the runs to
   // share (TTextNode::ShareCharacterProperties).
   std::shared_ptr<TCharacterProperties> CharacterSnapshot();
+  // Runs setters with ApplyCharacterProperties deferred to the end, once.
+  template <typename TSetters>
+  void Batched(TSetters setters);
+  void SetCharacterPropertiesOneByOne(const TCharacterProperties& value);
+  void ResetCharacterPropertiesOneByOne();
   bool Gate(TFontOption option) const { return FOptions->GetFontConversionOptions().Contains(option); }
   void WriteTab();
 
@@ -98,6 +103,11 @@ private:
   // whose capacity is kept from one stretch to the next.
   static constexpr std::size_t kScratchSize = 4096;
   std::u16string FScratch;
+  // While set, ApplyCharacterProperties only notes that it is due (see
+  // Batched).
+  bool FApplyDeferred = false;
+  bool FApplyPending = false;
+  std::int32_t FPendingCharset = 0;
   // The snapshot handed out last, and the few before it.
   std::shared_ptr<TCharacterProperties> FSnapshot;
   std::array<std::shared_ptr<TCharacterProperties>, 8> FRecentSnapshots;
