@@ -67,9 +67,15 @@ char ReverseHigh(char16_t c) {
 }  // namespace
 
 std::string Utf16ToAnsi(std::u16string_view text) {
+  // Markup and most text is ASCII: the leading ASCII stretch goes over in
+  // one step.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  out.resize(ascii);
+  for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  for (std::size_t i = ascii; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       out.push_back(static_cast<char>(c));

@@ -281,25 +281,35 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
     if (!TextElement->GetEncoded()) TextElement->SetText(SymbolToUnicode(Utf16ToAnsi(TextElement->GetText())));
   }
 
+  // The escaped text is ASCII, so as long as nothing below changes the run's
+  // text, this is also its 8-bit form for the inline markup.
+  std::string encoded;
+  bool encodedIsText = false;
   if (!TextElement->GetEncoded()) {
-    TextElement->SetText(AnsiToUtf16(FTranslator->Encode(TextElement->GetText())));
+    encoded = FTranslator->Encode(TextElement->GetText());
+    TextElement->SetText(AnsiToUtf16(encoded));
     TextElement->SetEncoded(true);
+    encodedIsText = true;
   }
 
   if (ConvertHyperlinks && p->IsUnderline() && p->Color == "#0000ff") {
     ConvertHyperlink(TextElement);
+    encodedIsText = false;
     // The link is neither underlined nor coloured by the inline markup.
     TCharacterProperties& own = change();
     own.SetUnderline(false);
     own.Color.clear();
   }
 
-  if (ConvertSpaces && TextElement->GetText().find(u"  ") != std::u16string::npos)
+  if (ConvertSpaces && TextElement->GetText().find(u"  ") != std::u16string::npos) {
     TextElement->SetText(ProtectSpaces(TextElement->GetText()));
+    encodedIsText = false;
+  }
 
   if (OnAfterEncode) {
     OnAfterEncode(this, TextElement);
     p = &TextElement->ReadProperties();
+    encodedIsText = false;
   }
 
   // A font name is 8-bit text, read from the document's font table as it
@@ -308,7 +318,7 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
   // become character references, as the text's characters do.
   if (HasNonAscii(p->FontName)) change().FontName = FTranslator->Encode(AnsiToUtf16(p->FontName));
 
-  return FTranslator->FormatText(Utf16ToAnsi(TextElement->GetText()), *p);
+  return FTranslator->FormatText(encodedIsText ? encoded : Utf16ToAnsi(TextElement->GetText()), *p);
 }
 
 void TVxBase::ConvertHyperlink(ISimpleDomTextNode* TextElement) {

@@ -1,5 +1,6 @@
 #include "VxCustomTranslator.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -260,11 +261,44 @@ std::string TCustomTranslator::GetIndentStyle(const TParagraphProperties& proper
 }
 
 std::string TCustomTranslator::FormatStyledText(const std::string& text, const TCharacterProperties& properties) {
+  // The markup around the text depends on the properties alone (and the
+  // font-size unit), and a document uses a handful of formattings over and
+  // over: the last few are kept.
+  const bool transitional = IsTransitional();
+  const TStyledMarkup* markup = nullptr;
+  for (const TStyledMarkup& m : FStyledMarkup) {
+    if (m.Valid && m.Transitional == transitional && m.Scale == FontSizeScale && m.Properties == properties) {
+      markup = &m;
+      break;
+    }
+  }
+  if (!markup) {
+    TStyledMarkup& m = FStyledMarkup[FNextStyledMarkup];
+    FNextStyledMarkup = (FNextStyledMarkup + 1) % FStyledMarkup.size();
+    m.Valid = false;
+    BuildStyledMarkup(properties, transitional, m.Start, m.End);
+    m.Properties = properties;
+    m.Transitional = transitional;
+    m.Scale = FontSizeScale;
+    m.Valid = true;
+    markup = &m;
+  }
+  if (markup->Start.empty() && markup->End.empty()) return text;
+  std::string result;
+  result.reserve(markup->Start.size() + text.size() + markup->End.size());
+  result += markup->Start;
+  result += text;
+  result += markup->End;
+  return result;
+}
+
+void TCustomTranslator::BuildStyledMarkup(const TCharacterProperties& properties, bool transitional, std::string& start,
+                                          std::string& end) {
   // Presentational elements, innermost first; they are opened from the last.
   const char* elements[5];
   int elementCount = 0;
   std::string css;
-  if (IsTransitional()) {
+  if (transitional) {
     if (properties.IsBold()) elements[elementCount++] = "b";
     if (properties.IsItalic()) elements[elementCount++] = "i";
     if (properties.IsUnderline()) elements[elementCount++] = "u";
@@ -304,36 +338,32 @@ std::string TCustomTranslator::FormatStyledText(const std::string& text, const T
 
   const std::string language = properties.Language.empty() ? std::string() : GetLanguageAttributes(properties.Language);
   const bool span = !css.empty() || !language.empty();
-  if (!span && elementCount == 0) return text;
-
-  std::string result;
-  result.reserve(text.size() + css.size() + language.size() + 40 + 20 * static_cast<std::size_t>(elementCount));
+  start.clear();
+  end.clear();
   if (span) {
-    result += "<span";
+    start += "<span";
     if (!css.empty()) {
-      result += " style=";
-      result += kCrLf;
-      result += kContentIndent;
-      result += '"';
-      result += css;
-      result += '"';
+      start += " style=";
+      start += kCrLf;
+      start += kContentIndent;
+      start += '"';
+      start += css;
+      start += '"';
     }
-    result += language;
-    result += '>';
+    start += language;
+    start += '>';
   }
   for (int i = elementCount - 1; i >= 0; --i) {
-    result += '<';
-    result += elements[i];
-    result += '>';
+    start += '<';
+    start += elements[i];
+    start += '>';
   }
-  result += text;
   for (int i = 0; i < elementCount; ++i) {
-    result += "</";
-    result += elements[i];
-    result += '>';
+    end += "</";
+    end += elements[i];
+    end += '>';
   }
-  if (span) result += "</span>";
-  return result;
+  if (span) end += "</span>";
 }
 
 std::string TCustomTranslator::EncodeText(std::u16string_view text) {
@@ -344,11 +374,27 @@ std::string TCustomTranslator::EncodeText(std::u16string_view text) {
   //   other units of 128 or up -> &#n;
   //   U+0000-U+001F but TAB, LF, CR -> dropped (XML does not allow them)
   //   everything else below 128 is copied, the apostrophe too.
+  // Stretches of characters that are copied go over in one step each.
+  static constexpr auto kCopied = [] {
+    std::array<bool, 128> copied{};
+    for (int c = 0x20; c < 128; ++c) copied[c] = c != '"' && c != '&' && c != '<' && c != '>';
+    copied['\t'] = copied['\n'] = copied['\r'] = true;
+    return copied;
+  }();
   std::string out;
   out.reserve(text.size() + text.size() / 8 + 8);
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
   while (p < end) {
+    const char16_t* stretch = p;
+    while (p < end && *p < 128 && kCopied[*p]) ++p;
+    if (p != stretch) {
+      const std::size_t at = out.size();
+      out.resize(at + static_cast<std::size_t>(p - stretch));
+      char* to = out.data() + at;
+      for (; stretch < p; ++stretch) *to++ = static_cast<char>(*stretch);
+      if (p == end) break;
+    }
     const char16_t c = *p++;
     if (c < 128) {
       switch (c) {
@@ -356,12 +402,7 @@ std::string TCustomTranslator::EncodeText(std::u16string_view text) {
         case u'&': out.append("&amp;", 5); break;
         case u'<': out.append("&lt;", 4); break;
         case u'>': out.append("&gt;", 4); break;
-        case u'\t':
-        case u'\n':
-        case u'\r': out += static_cast<char>(c); break;
-        default:
-          if (c >= 0x20) out += static_cast<char>(c);
-          break;
+        default: break;  // the control characters that XML does not allow
       }
       continue;
     }

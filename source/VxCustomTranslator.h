@@ -16,6 +16,8 @@
 // are inserted as they stand: they are the host's markup.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,6 +96,22 @@ protected:
   std::string ParagraphTagStart;
   std::string ParagraphDefaultStyle;
   TFontSizeScale FontSizeScale = fsPoint;
+
+private:
+  // The markup that FormatStyledText puts before and after a run's text.
+  void BuildStyledMarkup(const TCharacterProperties& properties, bool transitional, std::string& start,
+                         std::string& end);
+  struct TStyledMarkup {
+    bool Valid = false;
+    bool Transitional = false;
+    TFontSizeScale Scale = fsPoint;
+    TCharacterProperties Properties;
+    std::string Start;
+    std::string End;
+  };
+  // The markup of the formattings met last, replaced in turn.
+  std::array<TStyledMarkup, 8> FStyledMarkup;
+  std::size_t FNextStyledMarkup = 0;
 };
 
 }  // namespace vexolin
