@@ -265,24 +265,19 @@ std::string TCustomTranslator::FormatStyledText(const std::string& text, const T
   // font-size unit), and a document uses a handful of formattings over and
   // over: the last few are kept.
   const bool transitional = IsTransitional();
-  const TStyledMarkup* markup = nullptr;
-  for (const TStyledMarkup& m : FStyledMarkup) {
-    if (m.Valid && m.Transitional == transitional && m.Scale == FontSizeScale && m.Properties == properties) {
-      markup = &m;
-      break;
-    }
+  if (transitional != FStyledMarkupTransitional || FontSizeScale != FStyledMarkupScale) {
+    FStyledMarkup.clear();
+    FStyledMarkupTransitional = transitional;
+    FStyledMarkupScale = FontSizeScale;
   }
-  if (!markup) {
-    TStyledMarkup& m = FStyledMarkup[FNextStyledMarkup];
-    FNextStyledMarkup = (FNextStyledMarkup + 1) % FStyledMarkup.size();
-    m.Valid = false;
+  auto found = FStyledMarkup.find(properties);
+  if (found == FStyledMarkup.end()) {
+    if (FStyledMarkup.size() >= kMaxStyledMarkup) FStyledMarkup.clear();
+    TStyledMarkup m;
     BuildStyledMarkup(properties, transitional, m.Start, m.End);
-    m.Properties = properties;
-    m.Transitional = transitional;
-    m.Scale = FontSizeScale;
-    m.Valid = true;
-    markup = &m;
+    found = FStyledMarkup.emplace(properties, std::move(m)).first;
   }
+  const TStyledMarkup* markup = &found->second;
   if (markup->Start.empty() && markup->End.empty()) return text;
   std::string result;
   result.reserve(markup->Start.size() + text.size() + markup->End.size());

@@ -16,11 +16,11 @@
 // are inserted as they stand: they are the host's markup.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "VxInterfaces.h"
 #include "VxTypes.h"
@@ -102,16 +102,16 @@ private:
   void BuildStyledMarkup(const TCharacterProperties& properties, bool transitional, std::string& start,
                          std::string& end);
   struct TStyledMarkup {
-    bool Valid = false;
-    bool Transitional = false;
-    TFontSizeScale Scale = fsPoint;
-    TCharacterProperties Properties;
     std::string Start;
     std::string End;
   };
-  // The markup of the formattings met last, replaced in turn.
-  std::array<TStyledMarkup, 8> FStyledMarkup;
-  std::size_t FNextStyledMarkup = 0;
+  // The markup of the formattings met so far; it depends on the unit of font
+  // sizes and on IsTransitional as well, and is forgotten when either
+  // changes, or when a document has very many formattings.
+  static constexpr std::size_t kMaxStyledMarkup = 4096;
+  std::unordered_map<TCharacterProperties, TStyledMarkup, TCharacterPropertiesHash> FStyledMarkup;
+  bool FStyledMarkupTransitional = false;
+  TFontSizeScale FStyledMarkupScale = fsPoint;
 };
 
 }  // namespace vexolin

@@ -1,5 +1,8 @@
 #include "VxTypes.h"
 
+#include <functional>
+#include <string_view>
+
 namespace vexolin {
 
 std::unique_ptr<TCharacterProperties> TCharacterProperties::Clone() const {
@@ -258,6 +261,17 @@ const TTokenDef* FindToken(std::string_view word) {
       low = middle + 1;
   }
   return nullptr;
+}
+
+std::size_t TCharacterPropertiesHash::operator()(const TCharacterProperties& p) const noexcept {
+  const std::hash<std::string_view> text;
+  std::size_t h = (static_cast<std::size_t>(p.Style.ToByte()) << 24) ^ (static_cast<std::size_t>(p.VerticalAlign) << 16) ^
+                  (static_cast<std::size_t>(p.Direction) << 20) ^ static_cast<std::size_t>(p.FontSize) ^
+                  (static_cast<std::size_t>(p.Charset) << 32);
+  for (const std::string* s : {&p.FontName, &p.Color, &p.BackgroundColor, &p.HighlightColor, &p.Language}) {
+    h = h * 1099511628211ull ^ (s->empty() ? 0 : text(*s));
+  }
+  return h;
 }
 
 }  // namespace vexolin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +97,12 @@ public:
   void SetUnderline(bool value) { Style.Set(fsUnderline, value); }
 
   bool operator==(const TCharacterProperties&) const = default;
+};
+
+// Hashes every member that operator== compares, for caches keyed by a run's
+// formatting.
+struct TCharacterPropertiesHash {
+  std::size_t operator()(const TCharacterProperties& p) const noexcept;
 };
 
 // The formatting of one paragraph.

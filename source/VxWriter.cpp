@@ -137,15 +137,14 @@ void TVxWriter::ApplyCharacterProperties() {
 }
 
 std::shared_ptr<TCharacterProperties> TVxWriter::CharacterSnapshot() {
-  // Documents switch among a handful of formattings (plain, bold, a link
-  // style, ...), so the last few snapshots answer almost every run.
+  // Documents switch among a limited number of formattings (plain, bold, a
+  // link style, ...), so one snapshot per formatting serves the document.
   if (FSnapshot && SameProperties(*FSnapshot, FCharacterProperties)) return FSnapshot;
-  for (const auto& recent : FRecentSnapshots) {
-    if (recent && SameProperties(*recent, FCharacterProperties)) return FSnapshot = recent;
-  }
+  auto found = FSnapshots.find(FCharacterProperties);
+  if (found != FSnapshots.end()) return FSnapshot = found->second;
+  if (FSnapshots.size() >= kMaxSnapshots) FSnapshots.clear();  // the runs keep theirs
   FSnapshot = std::make_shared<TCharacterProperties>(FCharacterProperties);
-  FRecentSnapshots[FNextRecent] = FSnapshot;
-  FNextRecent = (FNextRecent + 1) % FRecentSnapshots.size();
+  FSnapshots.emplace(FCharacterProperties, FSnapshot);
   return FSnapshot;
 }
 

@@ -4,11 +4,11 @@
 // document tree at its end.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "VxDocument.h"
 #include "VxInterfaces.h"
@@ -108,10 +108,10 @@ private:
   bool FApplyDeferred = false;
   bool FApplyPending = false;
   std::int32_t FPendingCharset = 0;
-  // The snapshot handed out last, and the few before it.
+  // The snapshot handed out last, and one per formatting met so far.
+  static constexpr std::size_t kMaxSnapshots = 4096;
   std::shared_ptr<TCharacterProperties> FSnapshot;
-  std::array<std::shared_ptr<TCharacterProperties>, 8> FRecentSnapshots;
-  std::size_t FNextRecent = 0;
+  std::unordered_map<TCharacterProperties, std::shared_ptr<TCharacterProperties>, TCharacterPropertiesHash> FSnapshots;
 };
 
 }  // namespace vexolin
