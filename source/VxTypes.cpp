@@ -1,7 +1,7 @@
 #include "VxTypes.h"
 
-#include <functional>
-#include <string_view>
+#include <cstring>
+
 
 namespace vexolin {
 
@@ -264,14 +264,35 @@ const TTokenDef* FindToken(std::string_view word) {
 }
 
 std::size_t TCharacterPropertiesHash::operator()(const TCharacterProperties& p) const noexcept {
-  const std::hash<std::string_view> text;
-  std::size_t h = (static_cast<std::size_t>(p.Style.ToByte()) << 24) ^ (static_cast<std::size_t>(p.VerticalAlign) << 16) ^
-                  (static_cast<std::size_t>(p.Direction) << 20) ^ static_cast<std::size_t>(p.FontSize) ^
-                  (static_cast<std::size_t>(p.Charset) << 32);
-  for (const std::string* s : {&p.FontName, &p.Color, &p.BackgroundColor, &p.HighlightColor, &p.Language}) {
-    h = h * 1099511628211ull ^ (s->empty() ? 0 : text(*s));
+  // Called for every run, over short texts (colours, font lists): every byte
+  // counts (a document must not be able to make the caches collide), eight
+  // at a time.
+  auto mix = [](std::uint64_t h, std::uint64_t v) {
+    h ^= v;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  };
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  h = mix(h, p.Style.ToByte() | (static_cast<std::uint64_t>(p.VerticalAlign) << 8) |
+                 (static_cast<std::uint64_t>(p.Direction) << 16) |
+                 (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.FontSize)) << 32));
+  h = mix(h, static_cast<std::uint32_t>(p.Charset));
+  for (const std::string* text : {&p.FontName, &p.Color, &p.BackgroundColor, &p.HighlightColor, &p.Language}) {
+    const char* c = text->data();
+    std::size_t n = text->size();
+    h = mix(h, n);
+    for (; n >= 8; n -= 8, c += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, c, 8);
+      h = mix(h, word);
+    }
+    if (n != 0) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < n; ++i) word = word << 8 | static_cast<unsigned char>(c[i]);
+      h = mix(h, word);
+    }
   }
-  return h;
+  return static_cast<std::size_t>(h);
 }
 
 }  // namespace vexolin
