@@ -109,6 +109,23 @@ void TVxOutputWriter::WriteHTML() {
     FDocument->RemoveChild(last);
   }
 
+  // The body is one text; reserving it once means a large document is not
+  // copied at every doubling. The room asked for is generous (pages that are
+  // never written cost nothing), and it leaves space for the head that the
+  // conversion puts in front.
+  {
+    std::size_t units = 0;
+    std::size_t runs = 0;
+    const std::int32_t paragraphs = FDocument->GetChildCount();
+    for (std::int32_t i = 0; i < paragraphs; ++i) {
+      const TSimpleDomNode* paragraph = FDocument->GetChild(i);
+      const std::int32_t count = paragraph->GetChildCount();
+      runs += static_cast<std::size_t>(count);
+      for (std::int32_t r = 0; r < count; ++r) units += paragraph->GetChild(r)->GetText().size();
+    }
+    FResult.reserve(units * 2 + runs * 128 + static_cast<std::size_t>(paragraphs) * 128 + 4096);
+  }
+
   // Lists are closed lazily: by the next paragraph that is not an item of
   // the same kind, or after the last entry (an entry ends with CR LF, so the
   // end tag simply follows it). Neighbours are never looked up, so the walk
