@@ -285,14 +285,17 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
   // text, this is also its 8-bit form for the inline markup.
   std::string encoded;
   bool encodedIsText = false;
-  if (!TextElement->GetEncoded()) {
+  const bool readyMarkup = TextElement->GetEncoded();
+  if (!readyMarkup) {
     encoded = FTranslator->Encode(TextElement->GetText());
     TextElement->SetText(AnsiToUtf16(encoded));
     TextElement->SetEncoded(true);
     encodedIsText = true;
   }
 
-  if (ConvertHyperlinks && p->IsUnderline() && p->Color == "#0000ff") {
+  // Ready markup (a picture, a line break, a tab string) inside link text is
+  // no link text: as a link it would end up inside an href attribute.
+  if (ConvertHyperlinks && !readyMarkup && p->IsUnderline() && p->Color == "#0000ff") {
     ConvertHyperlink(TextElement);
     encodedIsText = false;
     // The link is neither underlined nor coloured by the inline markup.
