@@ -1,5 +1,12 @@
 #include "VxOutputWriter.h"
 
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "VxBase.h"
 #include "VxCodePages.h"
 #include "VxException.h"
@@ -24,6 +31,22 @@ TParagraphProperties PropertiesOf(const ISimpleDomNode* paragraph) {
 }
 
 bool IsBulletKind(const TParagraphProperties& p) { return p.ListLevelKind == 11; }
+
+// The body of a large document is written once from start to end: on Linux,
+// large pages for it save a page fault per 4 kB (where transparent huge pages
+// are enabled for programs that ask). Nothing changes where they are not.
+void AdviseLargeBuffer(char* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = 2u << 20;
+  if (size < 4 * kLargePage) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 }  // namespace
 
@@ -124,6 +147,7 @@ void TVxOutputWriter::WriteHTML() {
       for (std::int32_t r = 0; r < count; ++r) units += paragraph->GetChild(r)->GetText().size();
     }
     FResult.reserve(units * 2 + runs * 128 + static_cast<std::size_t>(paragraphs) * 128 + 4096);
+    AdviseLargeBuffer(FResult.data(), FResult.capacity());
   }
 
   // Lists are closed lazily: by the next paragraph that is not an item of
