@@ -56,9 +56,12 @@ soffice=$(command -v soffice || command -v libreoffice || true)
 
 # Seconds of one peer run, or "-" when it failed or timed out.
 peer_seconds() {  # command...
-  local out
-  out=$( { /usr/bin/time -f '%e' timeout "$peer_timeout" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1) || { echo -; return; }
-  echo "$out"
+  if /usr/bin/time -f '%e' -o "$tmp/time" timeout "$peer_timeout" "$@" >/dev/null 2>"$tmp/peer.err"; then
+    tail -1 "$tmp/time"
+  else
+    echo "peer failed or timed out: $*" >&2
+    echo -
+  fi
 }
 mbps() { awk -v b="$1" -v s="$2" 'BEGIN { if (s == "-" || s <= 0) print "-"; else printf "%.2f", b / 1e6 / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.1f", a / b }'; }
@@ -71,8 +74,8 @@ printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|%s\n' "$([ -n "$soffic
 declare -A secs
 for f in "${files[@]}"; do
   bytes=$(stat -c %s "$f")
-  read -r _ _ _ ours_s ours peak _ < <("$bench" --repeat "$repeat" "$f" | grep '^RESULT' | sed 's/^/x /')
-  read -r _ _ _ _ tok _ < <("$tokenizer" "$f" | sed 's/^/x /')
+  read -r _ _ _ ours_s ours peak _ < <("$bench" --repeat "$repeat" "$f" | grep '^RESULT')
+  read -r _ _ _ _ tok _ < <("$tokenizer" "$f" | grep '^RESULT')
   secs[$f]=$ours_s
   u_s=-; p_s=-; s_s=-
   have unrtf && u_s=$(peer_seconds unrtf --html --nopict "$f")
