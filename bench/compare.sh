@@ -79,7 +79,7 @@ for f in "${files[@]}"; do
   secs[$f]=$ours_s
   u_s=-; p_s=-; s_s=-
   have unrtf && u_s=$(peer_seconds unrtf --html --nopict "$f")
-  if have pandoc && [ "$bytes" -le $((pandoc_max * 1000000)) ]; then
+  if have pandoc && [ "$bytes" -le $((pandoc_max * 1010000)) ]; then
     p_s=$(peer_seconds pandoc -f rtf -t html "$f" -o "$tmp/pandoc.html")
   fi
   [ -n "$soffice" ] && s_s=$(peer_seconds "$soffice" --headless --convert-to html --outdir "$tmp" "$f")
