@@ -236,7 +236,7 @@ private:
   std::vector<QString> fonts_;
   std::vector<QRgb> colors_;
   bool symbolFont_ = false;
-  int symbolIndex_ = 0;
+  int symbolIndex_ = -1;
   TRunFormat current_;
   bool colorWritten_ = false;
   bool rtl_ = false;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -44,7 +47,10 @@
 #include "VxHtmlTranslator.h"
 #include "VxStrings.h"
 #include "VxXhtmlTranslator.h"
+#if __has_include("zrRichPopup.h")
 #include "zrRichPopup.h"
+#define VX_HAVE_POPUP 1
+#endif
 
 namespace vexolin {
 
@@ -67,12 +73,6 @@ TStringList LinesOf(const QString& text) {
   return lines;
 }
 
-QString TextOf(const TStringList& lines) {
-  QStringList result;
-  for (const std::string& line : lines.Lines()) result << FromAnsi(line);
-  return result.join(QLatin1Char('\n'));
-}
-
 // The document type of each entry of the output format list, in list order.
 constexpr TDocumentType kListedTypes[kDocumentTypeCount] = {
     dtHTML_401_Strict, dtHTML_401_Transitional, dtXHTML_10_Strict, dtXHTML_10_Transitional,
@@ -88,7 +88,8 @@ const char* const kAboutText =
     "VexolinXHTML converts RTF documents into HTML 4.01 and XHTML.\n"
     "\n"
     "The documentation of the component, with every property, event and option explained, "
-    "can be found online at %1\n"
+    "can be found online at\n"
+    "%1\n"
     "\n"
     "An edition of the component for another development platform is available as well; the home page "
     "tells where to get it.\n"
@@ -239,6 +240,21 @@ QWidget* TfrmMain::BuildFilePage() {
   Splitter2->setStretchFactor(1, 1);
 
   // Both lists start at the current directory.
+  // The folder model reads and sorts folders in the background: the current
+  // folder is scrolled into view whenever rows arrive, until the user takes
+  // the list over.
+  const auto reveal = [this] {
+    if (!FRevealDirectory) return;
+    if (const QModelIndex index = FDirectoryModel->index(FDirectory); index.isValid())
+      DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  };
+  const auto revealLater = [this, reveal] { QTimer::singleShot(0, this, reveal); };
+  connect(FDirectoryModel, &QFileSystemModel::directoryLoaded, this, revealLater);
+  connect(FDirectoryModel, &QAbstractItemModel::layoutChanged, this, revealLater);
+  connect(FDirectoryModel, &QAbstractItemModel::rowsInserted, this, revealLater);
+  connect(DirectoryListBox1, &QAbstractItemView::pressed, this, [this] { FRevealDirectory = false; });
+  connect(DirectoryListBox1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this] { FRevealDirectory = false; });
   connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
             if (index.isValid()) Guarded([&] { SetDirectory(FDirectoryModel->filePath(index)); });
@@ -507,10 +523,12 @@ QWidget* TfrmMain::BuildAboutPage() {
 void TfrmMain::FormCreate() {
   FConverter = std::make_unique<TZRVexolinXHTML>();
 
+#ifdef VX_HAVE_POPUP
   FRichPopup = new TZRRichPopUpMenu(this);
   FRichPopup->Loaded();
   FRichPopup->SetFontDialog(FontDialog1);
   FRichPopup->AttachTo(RichEdit2);
+#endif
 
   const QString caption = QStringLiteral("VexolinXHTML ") + FromAnsi(FConverter->GetVersion()) + QStringLiteral(" Demo");
   setWindowTitle(caption);
@@ -580,21 +598,26 @@ void TfrmMain::FormShow() {
     // ... but the first, which becomes the 12-point bold heading. Its
     // selection runs up to the start of the second paragraph.
     const int second = std::max(0, FindText(document, QStringLiteral("To"), 0, 99));
-    cursor.setPosition(0);
-    cursor.setPosition(second, QTextCursor::KeepAnchor);
-    for (QTextBlock block = document.findBlock(0); block.isValid() && block.position() < std::max(second, 1);
-         block = block.next()) {
-      if (QTextList* list = block.textList()) list->remove(block);
-      QTextBlockFormat plain = block.blockFormat();
-      plain.setIndent(0);
-      QTextCursor(block).setBlockFormat(plain);
-    }
     QTextCharFormat heading;
     heading.setFontPointSize(12);
     heading.setFontWeight(QFont::Bold);
     heading.setFontItalic(false);
     heading.setFontUnderline(false);
     heading.setFontStrikeOut(false);
+    for (QTextBlock block = document.findBlock(0); block.isValid() && block.position() < std::max(second, 1);
+         block = block.next()) {
+      if (QTextList* list = block.textList()) list->remove(block);
+      QTextCursor paragraph(block);
+      QTextBlockFormat plain = block.blockFormat();
+      plain.setIndent(0);
+      paragraph.setBlockFormat(plain);
+      paragraph.mergeBlockCharFormat(heading);
+    }
+    // The paragraph mark between the two paragraphs opens the second one in
+    // this document model (its bullet is drawn in that format), so the
+    // character formatting stops before it.
+    cursor.setPosition(0);
+    cursor.setPosition(std::max(0, second - 1), QTextCursor::KeepAnchor);
     cursor.mergeCharFormat(heading);
 
     // The product name in the style of a hyperlink: pure blue, underlined.
@@ -655,6 +678,7 @@ void TfrmMain::SetDirectory(const QString& path) {
   const QString folder = QDir(path).absolutePath();
   if (!QDir::setCurrent(folder)) throw Exception("Cannot change to the folder \"" + ToAnsi(folder) + "\"");
   FDirectory = folder;
+  FRevealDirectory = true;
   FFileModel->setRootPath(folder);
   FileListBox1->setRootIndex(FFileModel->index(folder));
   const QModelIndex index = FDirectoryModel->index(folder);

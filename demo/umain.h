@@ -111,6 +111,7 @@ private:
   std::unique_ptr<TZRVexolinXHTML> FConverter;
   TZRRichPopUpMenu* FRichPopup = nullptr;
   QString FDirectory;
+  bool FRevealDirectory = false;
   bool FShown = false;
   bool FFillingFonts = false;
 
