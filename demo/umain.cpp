@@ -47,10 +47,7 @@
 #include "VxHtmlTranslator.h"
 #include "VxStrings.h"
 #include "VxXhtmlTranslator.h"
-#if __has_include("zrRichPopup.h")
 #include "zrRichPopup.h"
-#define VX_HAVE_POPUP 1
-#endif
 
 namespace vexolin {
 
@@ -135,6 +132,9 @@ TfrmMain::TfrmMain(TDemoServices services, QWidget* parent) : QMainWindow(parent
 }
 
 TfrmMain::~TfrmMain() {
+  // The menu refers to the font dialog, which goes before the window's
+  // children do.
+  delete FRichPopup;
   if (frmMain == this) frmMain = nullptr;
 }
 
@@ -151,8 +151,8 @@ void TfrmMain::BuildLayout() {
   ImageList1 = {style()->standardIcon(QStyle::SP_DirOpenIcon), style()->standardIcon(QStyle::SP_FileIcon),
                 style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                 style()->standardIcon(QStyle::SP_MessageBoxInformation)};
-  FontDialog1 = Named(new QFontDialog(this), "FontDialog1");
-  FontDialog1->setVisible(false);
+  FontDialog1 = std::make_unique<TFontDialog>();
+  FontDialog1->SetParentWindow(this);
 
   Panel1 = Panel("Panel1", this);
   auto* outer = new QVBoxLayout(Panel1);
@@ -282,7 +282,7 @@ QWidget* TfrmMain::BuildRichEditPage() {
   Panel10 = Panel("Panel10", tbsRichEdit);
   auto* rest = new QVBoxLayout(Panel10);
   rest->setContentsMargins(0, 0, 0, 0);
-  RichEdit2 = Named(new QTextEdit(Panel10), "RichEdit2");
+  RichEdit2 = Named(new TRichEdit(Panel10), "RichEdit2");
   RichEdit2->setFrameShape(QFrame::NoFrame);
   RichEdit2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -523,12 +523,10 @@ QWidget* TfrmMain::BuildAboutPage() {
 void TfrmMain::FormCreate() {
   FConverter = std::make_unique<TZRVexolinXHTML>();
 
-#ifdef VX_HAVE_POPUP
   FRichPopup = new TZRRichPopUpMenu(this);
   FRichPopup->Loaded();
-  FRichPopup->SetFontDialog(FontDialog1);
-  FRichPopup->AttachTo(RichEdit2);
-#endif
+  FRichPopup->SetFontDialog(FontDialog1.get());
+  RichEdit2->SetPopupMenu(FRichPopup);
 
   const QString caption = QStringLiteral("VexolinXHTML ") + FromAnsi(FConverter->GetVersion()) + QStringLiteral(" Demo");
   setWindowTitle(caption);
@@ -587,55 +585,36 @@ void TfrmMain::FormShow() {
     if (const QModelIndex current = FDirectoryModel->index(FDirectory); current.isValid())
       DirectoryListBox1->scrollTo(current);
 
-    QTextDocument& document = *RichEdit2->document();
-    QTextCursor cursor(&document);
+    TRichEdit& edit = *RichEdit2;
+    const QTextDocument& document = *edit.document();
     // All paragraphs get bullets ...
-    const int length = document.characterCount() - 1;
-    cursor.setPosition(0);
-    cursor.setPosition(std::max(0, length - 1), QTextCursor::KeepAnchor);
-    cursor.createList(QTextListFormat::ListDisc);
+    edit.selectAll();
+    edit.SetSelLength(edit.GetSelLength() - 1);
+    edit.SetParaNumbering(TRichEdit::nsBullet);
 
-    // ... but the first, which becomes the 12-point bold heading. Its
-    // selection runs up to the start of the second paragraph.
-    const int second = std::max(0, FindText(document, QStringLiteral("To"), 0, 99));
-    QTextCharFormat heading;
-    heading.setFontPointSize(12);
-    heading.setFontWeight(QFont::Bold);
-    heading.setFontItalic(false);
-    heading.setFontUnderline(false);
-    heading.setFontStrikeOut(false);
-    for (QTextBlock block = document.findBlock(0); block.isValid() && block.position() < std::max(second, 1);
-         block = block.next()) {
-      if (QTextList* list = block.textList()) list->remove(block);
-      QTextCursor paragraph(block);
-      QTextBlockFormat plain = block.blockFormat();
-      plain.setIndent(0);
-      paragraph.setBlockFormat(plain);
-      paragraph.mergeBlockCharFormat(heading);
-    }
-    // The paragraph mark between the two paragraphs opens the second one in
-    // this document model (its bullet is drawn in that format), so the
-    // character formatting stops before it.
-    cursor.setPosition(0);
-    cursor.setPosition(std::max(0, second - 1), QTextCursor::KeepAnchor);
-    cursor.mergeCharFormat(heading);
+    // ... but the first, which becomes the 12-point bold heading. The
+    // selection runs up to the start of the second paragraph, whose text
+    // begins with "To".
+    edit.SetSelStart(0);
+    const int second = FindText(document, QStringLiteral("To"), 0, 99);
+    edit.SetSelLength(second);
+    edit.SetParaNumbering(TRichEdit::nsNone);
+    // The paragraph mark before the second paragraph opens that paragraph in
+    // this document model, and its bullet is drawn in the mark's format: the
+    // character formatting stops before the mark.
+    edit.SetSelLength(second - 1);
+    QFont heading = edit.GetSelFont();
+    heading.setPointSize(12);
+    edit.SetSelFont(heading);
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
 
     // The product name in the style of a hyperlink: pure blue, underlined.
-    const int name = FindText(document, QStringLiteral("VexolinXHTML"), 0, 999);
-    if (name >= 0) {
-      cursor.setPosition(name);
-      cursor.setPosition(name + 12, QTextCursor::KeepAnchor);
-      QTextCharFormat link;
-      link.setForeground(QColor(0, 0, 255));
-      link.setFontWeight(QFont::Normal);
-      link.setFontItalic(false);
-      link.setFontUnderline(true);
-      link.setFontStrikeOut(false);
-      cursor.mergeCharFormat(link);
-    }
+    edit.SetSelStart(FindText(document, QStringLiteral("VexolinXHTML"), 0, 999));
+    edit.SetSelLength(12);
+    edit.SetSelColor(QColor(0, 0, 255));
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsUnderline});
 
-    cursor.setPosition(0);
-    RichEdit2->setTextCursor(cursor);
+    edit.Select(0, 0);
   });
 }
 

@@ -19,7 +19,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QFileSystemModel;
-class QFontDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,13 +32,14 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
 class QTreeView;
 
 namespace vexolin {
 
 class TZRVexolinXHTML;
 class TZRRichPopUpMenu;
+class TRichEdit;
+class TFontDialog;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -121,7 +121,7 @@ private:
   QTabWidget* PageControl1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QList<QIcon> ImageList1;
-  QFontDialog* FontDialog1 = nullptr;
+  std::unique_ptr<TFontDialog> FontDialog1;
   QMenu* PopupMenu1 = nullptr;
   QAction* OpenwithNotepad1 = nullptr;
 
@@ -140,7 +140,7 @@ private:
   QWidget* Panel9 = nullptr;
   QPushButton* Button1 = nullptr;
   QWidget* Panel10 = nullptr;
-  QTextEdit* RichEdit2 = nullptr;
+  TRichEdit* RichEdit2 = nullptr;
 
   QWidget* TabSheet4 = nullptr;
   QWidget* Panel6 = nullptr;

@@ -1,5 +1,13 @@
 #include "VxCodePages.h"
 
+#include <iconv.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include "VxCodePageTables.h"
+
 namespace vexolin {
 
 // Windows-1252; the five undefined bytes map to themselves.
@@ -145,6 +153,225 @@ std::string Utf16ToUtf8(std::u16string_view s) {
       out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
       out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+
+// ------------------------------------------------------- other code pages
+
+namespace {
+
+// A double-byte code page: which bytes open a pair, how lone bytes decode,
+// and the pair table, which is built from glibc's iconv once, on first use.
+struct DoubleBytePage {
+  DoubleBytePage(int page, const char* name, char16_t defaultCharacter);
+
+  int codePage;
+  const char* iconvName;
+  char16_t defaultChar;              // what MultiByteToWideChar gives for a pair the page lacks
+  std::array<bool, 256> lead{};      // lead bytes
+  std::array<char16_t, 256> single{};  // lone bytes; a lead byte alone gives defaultChar
+  std::array<std::int16_t, 256> row{};  // lead byte -> row of the pair table, -1 for other bytes
+  int rowCount = 0;
+  std::once_flag built;
+  std::unique_ptr<char16_t[]> pairs;  // rowCount * 256 entries, indexed row * 256 + trail
+};
+
+// A run of pairs that Windows maps to consecutive code points: lead bytes
+// firstLead..lastLead, with the trail bytes of each lead in [lo1, hi1] and
+// then [lo2, hi2] (a range with lo > hi is empty).
+struct PairRun {
+  unsigned char firstLead, lastLead, lo1, hi1, lo2, hi2;
+  char16_t first;
+};
+
+// The end-user-defined areas, which Windows decodes to private-use code points
+// and glibc's tables mostly leave out. glibc already maps 932's F040-F9FC
+// (U+E000-U+E757, not listed here) and 950's C6A1-C8FE; the latter is listed
+// all the same, as the last part of Big5's one numbering of its four areas.
+constexpr PairRun kCp936Eudc[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE, 1, 0, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 1, 0, 0xE234},
+    {0xA1, 0xA7, 0x40, 0x7E, 0x80, 0xA0, 0xE4C6},
+};
+constexpr PairRun kCp949Eudc[] = {
+    {0xC9, 0xC9, 0xA1, 0xFE, 1, 0, 0xE000},
+    {0xFE, 0xFE, 0xA1, 0xFE, 1, 0, 0xE05E},
+};
+constexpr PairRun kCp950Eudc[] = {
+    {0xFA, 0xFE, 0x40, 0x7E, 0xA1, 0xFE, 0xE000},
+    {0x8E, 0xA0, 0x40, 0x7E, 0xA1, 0xFE, 0xE311},
+    {0x81, 0x8D, 0x40, 0x7E, 0xA1, 0xFE, 0xEEB8},
+    {0xC6, 0xC6, 1, 0, 0xA1, 0xFE, 0xF6B1},  // this area starts in the middle of row C6
+    {0xC7, 0xC8, 0x40, 0x7E, 0xA1, 0xFE, 0xF70F},
+};
+
+DoubleBytePage::DoubleBytePage(int page, const char* name, char16_t defaultCharacter)
+    : codePage(page), iconvName(name), defaultChar(defaultCharacter) {
+  DoubleBytePage& p = *this;
+  for (int b = 0; b < 256; ++b) {
+    p.lead[b] = codePage == 932 ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) : b >= 0x81 && b <= 0xFE;
+    p.single[b] = p.lead[b] ? defaultChar : static_cast<char16_t>(b);
+    p.row[b] = static_cast<std::int16_t>(p.lead[b] ? p.rowCount++ : -1);
+  }
+  // Bytes that stand alone above 0x7F. Those that no character occupies
+  // decode to the C1 code point of the same value (0x80) or to fixed
+  // private-use code points, as in Windows.
+  switch (codePage) {
+    case 932:
+      for (int b = 0xA1; b <= 0xDF; ++b) p.single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));  // half-width katakana
+      p.single[0xA0] = 0xF8F0;
+      p.single[0xFD] = 0xF8F1;
+      p.single[0xFE] = 0xF8F2;
+      p.single[0xFF] = 0xF8F3;
+      break;
+    case 936:
+      p.single[0x80] = 0x20AC;  // the euro sign
+      p.single[0xFF] = 0xF8F5;
+      break;
+    case 949:
+      p.single[0xFF] = 0xF8F7;
+      break;
+    case 950:
+      p.single[0xFF] = 0xF8F8;
+      break;
+  }
+}
+
+DoubleBytePage& Cp932() { static DoubleBytePage p(932, "CP932", 0x30FB); return p; }
+DoubleBytePage& Cp936() { static DoubleBytePage p(936, "CP936", u'?'); return p; }
+DoubleBytePage& Cp949() { static DoubleBytePage p(949, "CP949", u'?'); return p; }
+DoubleBytePage& Cp950() { static DoubleBytePage p(950, "CP950", u'?'); return p; }
+
+DoubleBytePage* FindDoubleBytePage(int codePage) {
+  switch (codePage) {
+    case 932: return &Cp932();
+    case 936: return &Cp936();
+    case 949: return &Cp949();
+    case 950: return &Cp950();
+    default: return nullptr;
+  }
+}
+
+void ApplyRuns(DoubleBytePage& p, const PairRun* runs, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PairRun& r = runs[i];
+    char16_t c = r.first;
+    for (int lead = r.firstLead; lead <= r.lastLead; ++lead) {
+      char16_t* row = p.pairs.get() + static_cast<std::size_t>(p.row[lead]) * 256;
+      for (int t = r.lo1; t <= r.hi1; ++t) row[t] = c++;
+      for (int t = r.lo2; t <= r.hi2; ++t) row[t] = c++;
+    }
+  }
+}
+
+// Decodes every lead/trail pair through iconv, one conversion per pair, so
+// that an invalid pair cannot disturb its neighbours. Pairs iconv rejects, or
+// that do not come out as exactly one BMP character, get the default
+// character; then the Windows-only end-user-defined areas are filled in.
+void BuildPairs(DoubleBytePage& p) {
+  const std::size_t size = static_cast<std::size_t>(p.rowCount) * 256;
+  p.pairs = std::make_unique<char16_t[]>(size);
+  for (std::size_t i = 0; i < size; ++i) p.pairs[i] = p.defaultChar;
+
+  iconv_t cd = iconv_open("UTF-16LE", p.iconvName);
+  if (cd != reinterpret_cast<iconv_t>(-1)) {
+    for (int lead = 0; lead < 256; ++lead) {
+      if (!p.lead[lead]) continue;
+      for (int trail = 1; trail < 256; ++trail) {
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        unsigned char out[8];
+        char* inPtr = in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 2, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (rc == static_cast<std::size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 2) continue;
+        const auto c = static_cast<char16_t>(out[0] | (out[1] << 8));
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        p.pairs[static_cast<std::size_t>(p.row[lead]) * 256 + static_cast<std::size_t>(trail)] = c;
+      }
+    }
+    iconv_close(cd);
+  }
+
+  switch (p.codePage) {
+    case 936: ApplyRuns(p, kCp936Eudc, std::size(kCp936Eudc)); break;
+    case 949: ApplyRuns(p, kCp949Eudc, std::size(kCp949Eudc)); break;
+    case 950: ApplyRuns(p, kCp950Eudc, std::size(kCp950Eudc)); break;
+  }
+}
+
+const char16_t* Pairs(DoubleBytePage& p) {
+  std::call_once(p.built, [&p] { BuildPairs(p); });
+  return p.pairs.get();
+}
+
+}  // namespace
+
+bool IsKnownCodePage(int codePage) { return SingleByteTable(codePage) != nullptr || IsDoubleByteCodePage(codePage); }
+
+const char16_t* SingleByteTable(int codePage) {
+  switch (codePage) {
+    case 874: return kCp874ToUnicode;
+    case 1250: return kCp1250ToUnicode;
+    case 1251: return kCp1251ToUnicode;
+    case 1252: return kCp1252ToUnicode;
+    case 1253: return kCp1253ToUnicode;
+    case 1254: return kCp1254ToUnicode;
+    case 1255: return kCp1255ToUnicode;
+    case 1256: return kCp1256ToUnicode;
+    case 1257: return kCp1257ToUnicode;
+    case 1258: return kCp1258ToUnicode;
+    default: return nullptr;
+  }
+}
+
+bool IsDoubleByteCodePage(int codePage) {
+  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+bool IsLeadByte(int codePage, unsigned char b) {
+  const DoubleBytePage* p = FindDoubleBytePage(codePage);
+  return p != nullptr && p->lead[b];
+}
+
+char16_t DecodeSingleInDoubleByte(int codePage, unsigned char b) {
+  const DoubleBytePage* p = FindDoubleBytePage(codePage);
+  return p != nullptr ? p->single[b] : u'?';
+}
+
+char16_t DecodeDoubleByte(int codePage, unsigned char lead, unsigned char trail) {
+  DoubleBytePage* p = FindDoubleBytePage(codePage);
+  if (p == nullptr) return u'?';
+  if (!p->lead[lead] || trail == 0) return p->defaultChar;
+  return Pairs(*p)[static_cast<std::size_t>(p->row[lead]) * 256 + trail];
+}
+
+std::u16string DecodeCodePage(std::string_view bytes, int codePage) {
+  std::u16string out;
+  if (bytes.empty()) return out;
+  if (const char16_t* table = SingleByteTable(codePage)) {
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
+    return out;
+  }
+  DoubleBytePage* p = FindDoubleBytePage(codePage);
+  if (p == nullptr) return out;
+  out.reserve(bytes.size());
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    // A lead byte takes the next byte as its trail whatever its value, except
+    // a NUL, which is never swallowed; a lead byte at the end of the text or
+    // before a NUL stands alone and gives the default character.
+    if (p->lead[b] && i + 1 < n && bytes[i + 1] != '\0') {
+      out.push_back(Pairs(*p)[static_cast<std::size_t>(p->row[b]) * 256 + static_cast<unsigned char>(bytes[i + 1])]);
+      ++i;
+    } else {
+      out.push_back(p->single[b]);
     }
   }
   return out;

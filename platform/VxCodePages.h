@@ -43,15 +43,23 @@ bool IsDoubleByteCodePage(int codePage);
 // True when b opens a two-byte character in a double-byte code page.
 bool IsLeadByte(int codePage, unsigned char b);
 // The character of a byte that stands alone in a double-byte code page (any
-// byte that is not a lead byte).
+// byte that is not a lead byte; a lead byte alone gives the default
+// character).
 char16_t DecodeSingleInDoubleByte(int codePage, unsigned char b);
 // The character of a lead byte followed by a trail byte; the page's default
-// character for a pair that the page does not define.
+// character for a pair that the page does not define. The default character
+// is U+30FB (katakana middle dot) in 932 and "?" in 936, 949 and 950, as in
+// Windows. The pair table of a page is built on first use, once, from glibc's
+// iconv plus the pairs Windows adds (the end-user-defined areas of 936, 949
+// and 950, which decode to private-use code points).
 char16_t DecodeDoubleByte(int codePage, unsigned char lead, unsigned char trail);
 
 // Decodes a whole byte string in a code page, as MultiByteToWideChar with
-// flags 0 does: invalid sequences become the default character. An unknown
-// code page or an empty text gives the empty string.
+// flags 0 does: invalid sequences become the default character. In a
+// double-byte page a lead byte takes the next byte as its trail byte whatever
+// its value, except a NUL; a lead byte at the end of the text or before a NUL
+// gives the default character. An unknown code page or an empty text gives
+// the empty string.
 std::u16string DecodeCodePage(std::string_view bytes, int codePage);
 
 }  // namespace vexolin

@@ -28,9 +28,15 @@ public:
   void SetIsDoubleByte(bool value) override { IsDoubleByte = value; }
   std::u16string ConvertChar(char character) override;
 
-  // The per-character path of the document builder: converts one byte and
-  // returns the number of UTF-16 units written to out (0 or 1).
-  int ConvertCharTo(unsigned char b, char16_t& out);
+  // The most UTF-16 units that one byte can complete: a pair decodes to two
+  // characters when IsDoubleByte was set by hand on a single-byte code page,
+  // or when a lead byte is followed by a NUL.
+  static constexpr int kMaxUnitsPerByte = 2;
+  // The per-character path of the document builder: converts one byte as
+  // ConvertChar does, without allocating, writes the result to out (room for
+  // kMaxUnitsPerByte units) and returns the number of units written (0, 1 or
+  // 2).
+  int ConvertCharTo(unsigned char b, char16_t* out);
   std::u16string Decode(const std::string& bytes) const;
   std::int32_t GetCodePage() const { return CodePage; }
 
@@ -40,6 +46,9 @@ private:
   bool IsDoubleByte = false;
   std::uint8_t BytesLeft = 2;
   std::string Buffer;
+  // The decoding table of CodePage when it is a single-byte page (code page 0
+  // reads the ANSI code page's), else nullptr: the per-byte path is a lookup.
+  const char16_t* Table;
 };
 
 }  // namespace vexolin

@@ -33,6 +33,7 @@
 
 #include "VexolinXHTML.h"
 #include "umain.h"
+#include "zrRichPopup.h"
 
 using namespace vexolin;
 
@@ -207,6 +208,13 @@ TEST_F(DemoWindow, StartState) {
   EXPECT_TRUE(radios[1]->isChecked());
   EXPECT_EQ(Child<QCheckBox>("cbxSpaces")->text(), QStringLiteral("Convert multiple spaces to &&nbsp;"));
   EXPECT_FALSE(window_->GetConverter().GetConvertUsingPrettyIndents());
+
+  // The rich edit's context menu, built and given a font dialog.
+  auto* menu = dynamic_cast<TZRRichPopUpMenu*>(Child<TRichEdit>("RichEdit2")->GetPopupMenu());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().size(), 20);
+  EXPECT_NE(menu->GetFontDialog(), nullptr);
+  EXPECT_EQ(menu->parent(), window_.get());
 }
 
 TEST_F(DemoWindow, SampleTextFormatting) {
@@ -431,7 +439,7 @@ TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
 // Each main page and each settings page as a PNG under the build folder, for
 // a person to look at; the test only checks that something was drawn.
 TEST_F(DemoWindow, Screenshots) {
-  const QString folder = QStringLiteral(VEXOLIN_SCREENSHOTS);
+  const QString folder = QStringLiteral(VEXOLIN_SCREENSHOTS "/screenshots/demo");
   QDir().mkpath(folder);
   auto* pages = Child<QTabWidget>("PageControl1");
   auto* settings = Child<QTabWidget>("PageControl2");

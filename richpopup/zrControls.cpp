@@ -1,0 +1,351 @@
+#include "zrControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vexolin {
+
+// ------------------------------------------------------------ TPopupMenu --
+
+TPopupMenu::TPopupMenu(QWidget* owner) : QMenu(owner) {}
+
+void TPopupMenu::DoPopup() {
+  if (FOnPopup) FOnPopup(this);
+}
+
+void TPopupMenu::Popup(int X, int Y) {
+  DoPopup();
+  popup(QPoint(X, Y));
+}
+
+// ------------------------------------------------------------- TRichEdit --
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {}
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+  TPopupMenu* menu = FPopupMenu.data();
+  if (menu == nullptr) {
+    QTextEdit::contextMenuEvent(event);
+    return;
+  }
+  menu->SetPopupComponent(this);
+  menu->Popup(event->globalPos().x(), event->globalPos().y());
+  event->accept();
+}
+
+int TRichEdit::GetTextLen() const {
+  // characterCount() includes the separator that ends the last paragraph, which no selection can reach.
+  return document()->characterCount() - 1;
+}
+
+int TRichEdit::GetSelStart() const { return textCursor().selectionStart(); }
+
+int TRichEdit::GetSelLength() const {
+  const QTextCursor cursor = textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TRichEdit::SetSelStart(int value) { Select(value, 0); }
+
+void TRichEdit::SetSelLength(int value) { Select(GetSelStart(), value); }
+
+void TRichEdit::Select(int start, int length) {
+  const long long textLen = GetTextLen();
+  const long long first = std::clamp<long long>(start, 0, textLen);
+  const long long last = std::clamp<long long>(first + length, 0, textLen);
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(static_cast<int>(first));
+  cursor.setPosition(static_cast<int>(last), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+QTextCharFormat TRichEdit::FirstSelectedCharFormat() const {
+  const QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return currentCharFormat();  // what typing would insert
+  // A cursor without selection reports the character BEFORE it, so stand just behind the first selected
+  // character. A selection that starts on a paragraph break reports the character before the break.
+  const int start = cursor.selectionStart();
+  const QTextBlock block = document()->findBlock(start);
+  const int breakPosition = block.position() + block.length() - 1;
+  QTextCursor probe(document());
+  probe.setPosition(start < breakPosition ? start + 1 : start);
+  return probe.charFormat();
+}
+
+QFont TRichEdit::ResolvedFont(const QTextCharFormat& format) const {
+  // Properties the format leaves open come from the document's default font.
+  return format.font().resolve(document()->defaultFont());
+}
+
+TRichEdit::TFontStyles TRichEdit::GetSelStyle() const {
+  const QFont font = ResolvedFont(FirstSelectedCharFormat());
+  TFontStyles styles;
+  styles.Set(fsBold, font.bold());
+  styles.Set(fsItalic, font.italic());
+  styles.Set(fsUnderline, font.underline());
+  styles.Set(fsStrikeOut, font.strikeOut());
+  return styles;
+}
+
+namespace {
+
+void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles) {
+  format.setFontWeight(styles.Contains(TRichEdit::fsBold) ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(styles.Contains(TRichEdit::fsItalic));
+  format.setFontUnderline(styles.Contains(TRichEdit::fsUnderline));
+  format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
+}
+
+void PutFont(QTextCharFormat& format, const QFont& font) {
+  format.setFontFamilies(QStringList{font.family()});
+  if (font.pointSizeF() > 0) format.setFontPointSize(font.pointSizeF());
+  TRichEdit::TFontStyles styles;
+  styles.Set(TRichEdit::fsBold, font.bold());
+  styles.Set(TRichEdit::fsItalic, font.italic());
+  styles.Set(TRichEdit::fsUnderline, font.underline());
+  styles.Set(TRichEdit::fsStrikeOut, font.strikeOut());
+  PutStyles(format, styles);
+}
+
+}  // namespace
+
+void TRichEdit::SetSelStyle(TFontStyles value) {
+  QTextCharFormat format;
+  PutStyles(format, value);
+  // Applies to the whole selection, or to what is typed next when nothing is selected.
+  mergeCurrentCharFormat(format);
+}
+
+QColor TRichEdit::GetSelColor() const {
+  const QTextCharFormat format = FirstSelectedCharFormat();
+  if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+    return format.foreground().color();
+  return palette().color(QPalette::Text);
+}
+
+void TRichEdit::SetSelColor(const QColor& value) {
+  QTextCharFormat format;
+  format.setForeground(QBrush(value));
+  mergeCurrentCharFormat(format);
+}
+
+QFont TRichEdit::GetSelFont() const { return ResolvedFont(FirstSelectedCharFormat()); }
+
+void TRichEdit::SetSelFont(const QFont& value) {
+  QTextCharFormat format;
+  PutFont(format, value);
+  mergeCurrentCharFormat(format);
+}
+
+void TRichEdit::SetSelAttributes(const QFont& font, const QColor& color) {
+  QTextCharFormat format;
+  PutFont(format, font);
+  format.setForeground(QBrush(color));
+  mergeCurrentCharFormat(format);
+}
+
+std::pair<QTextBlock, QTextBlock> TRichEdit::CoveredBlocks() const {
+  const QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  const QTextBlock first = document()->findBlock(start);
+  QTextBlock last = document()->findBlock(end);
+  // A selection that ends at the very start of a paragraph took only the break before it.
+  if (end > start && last.position() == end) last = last.previous();
+  return {first, last};
+}
+
+void TRichEdit::ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change) {
+  const auto [first, last] = CoveredBlocks();
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();  // one step to undo
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    cursor.setPosition(block.position());
+    change(cursor, block);
+    if (block == last) break;
+  }
+  cursor.endEditBlock();
+}
+
+TRichEdit::TAlignment TRichEdit::GetParaAlignment() const {
+  const Qt::Alignment alignment = CoveredBlocks().first.blockFormat().alignment();
+  if (alignment & Qt::AlignHCenter) return taCenter;
+  if (alignment & Qt::AlignRight) return taRightJustify;
+  if (alignment & Qt::AlignJustify) return taJustify;
+  return taLeftJustify;
+}
+
+void TRichEdit::SetParaAlignment(TAlignment value) {
+  QTextBlockFormat format;
+  switch (value) {
+    case taLeftJustify: format.setAlignment(Qt::AlignLeft); break;
+    case taRightJustify: format.setAlignment(Qt::AlignRight); break;
+    case taCenter: format.setAlignment(Qt::AlignHCenter); break;
+    case taJustify: format.setAlignment(Qt::AlignJustify); break;
+  }
+  ForEachCoveredBlock([&](QTextCursor& cursor, const QTextBlock&) { cursor.mergeBlockFormat(format); });
+}
+
+TRichEdit::TNumberingStyle TRichEdit::GetParaNumbering() const {
+  return CoveredBlocks().first.textList() != nullptr ? nsBullet : nsNone;
+}
+
+void TRichEdit::SetParaNumbering(TNumberingStyle value) {
+  if (value == nsNone) {
+    ForEachCoveredBlock([](QTextCursor& cursor, const QTextBlock& block) {
+      if (block.textList() == nullptr) return;
+      QTextBlockFormat format = block.blockFormat();
+      format.setObjectIndex(-1);  // leave the list; the paragraph keeps its own indent
+      cursor.setBlockFormat(format);
+    });
+    return;
+  }
+  // One new bullet list that takes all covered paragraphs, also those that belonged to another list.
+  QTextList* list = nullptr;
+  ForEachCoveredBlock([&](QTextCursor& cursor, const QTextBlock& block) {
+    if (list == nullptr) {
+      QTextListFormat format;
+      format.setStyle(QTextListFormat::ListDisc);
+      format.setIndent(1);
+      list = cursor.createList(format);
+      return;
+    }
+    QTextBlockFormat format = block.blockFormat();
+    format.setObjectIndex(list->objectIndex());
+    cursor.setBlockFormat(format);
+  });
+}
+
+bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }
+
+void TRichEdit::Undo() { undo(); }
+
+void TRichEdit::CutToClipboard() { cut(); }
+
+void TRichEdit::CopyToClipboard() { copy(); }
+
+void TRichEdit::PasteFromClipboard() { paste(); }
+
+void TRichEdit::ClearSelection() {
+  if (isReadOnly()) return;
+  QTextCursor cursor = textCursor();
+  cursor.removeSelectedText();
+  setTextCursor(cursor);
+}
+
+bool ClipboardHasText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+  return data != nullptr && data->hasText();
+}
+
+// ------------------------------------------------------- TFontDialogForm --
+
+namespace {
+
+struct TNamedColor {
+  const char* name;
+  QRgb rgb;
+};
+
+// The sixteen colours that font dialogs traditionally offer.
+constexpr TNamedColor kStandardColors[] = {
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Black"), qRgb(0, 0, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Maroon"), qRgb(128, 0, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Green"), qRgb(0, 128, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Olive"), qRgb(128, 128, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Navy"), qRgb(0, 0, 128)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Purple"), qRgb(128, 0, 128)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Teal"), qRgb(0, 128, 128)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Gray"), qRgb(128, 128, 128)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Silver"), qRgb(192, 192, 192)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Red"), qRgb(255, 0, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Lime"), qRgb(0, 255, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Yellow"), qRgb(255, 255, 0)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Blue"), qRgb(0, 0, 255)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Fuchsia"), qRgb(255, 0, 255)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "Aqua"), qRgb(0, 255, 255)},
+    {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "White"), qRgb(255, 255, 255)},
+};
+
+QIcon Swatch(const QColor& color) {
+  QPixmap pixmap(16, 12);
+  pixmap.fill(color);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(tr("Font"));
+
+  // Qt's font dialog, embedded as a plain widget without its own buttons.
+  FFontChooser = new QFontDialog(this);
+  FFontChooser->setWindowFlags(Qt::Widget);
+  FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+  FFontChooser->setCurrentFont(font);
+  // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
+  connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
+
+  FColorList = new QComboBox(this);
+  const QColor rgb = color.toRgb();
+  int current = -1;
+  for (const TNamedColor& entry : kStandardColors) {
+    const QColor standard = QColor::fromRgb(entry.rgb);
+    if (standard == rgb) current = FColorList->count();
+    FColorList->addItem(Swatch(standard), tr(entry.name), standard);
+  }
+  if (current < 0) {
+    current = FColorList->count();
+    FColorList->addItem(Swatch(rgb), tr("Custom"), rgb);
+  }
+  FColorList->setCurrentIndex(current);
+
+  auto* colorLabel = new QLabel(tr("&Colour:"), this);
+  colorLabel->setBuddy(FColorList);
+  auto* colorRow = new QHBoxLayout;
+  colorRow->addWidget(colorLabel);
+  colorRow->addWidget(FColorList);
+  colorRow->addStretch(1);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FFontChooser);
+  layout->addLayout(colorRow);
+  layout->addWidget(buttons);
+}
+
+QFont TFontDialogForm::SelectedFont() const { return FFontChooser->currentFont(); }
+
+QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }
+
+// ----------------------------------------------------------- TFontDialog --
+
+bool TFontDialog::Execute() {
+  QWidget* parent = FParentWindow != nullptr ? FParentWindow.data() : QApplication::activeWindow();
+  TFontDialogForm form(FFont, FColor, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  FFont = form.SelectedFont();
+  FColor = form.SelectedColor();
+  return true;
+}
+
+}  // namespace vexolin

@@ -1,0 +1,192 @@
+// The visual pieces the context menu stands on, built on Qt 6 Widgets:
+//   TPopupMenu  - a popup menu that records the control it was invoked for and fires OnPopup before it shows;
+//   TRichEdit   - a QTextEdit with the selection and paragraph semantics a rich-edit control has;
+//   IFontDialog - a font dialog that carries the text colour with the font; TFontDialog is the Qt one.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QMenu>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "VxEnumSet.h"
+
+class QComboBox;
+class QFontDialog;
+
+namespace vexolin {
+
+// ------------------------------------------------------------ TPopupMenu --
+
+// A popup menu that a control shows on its context-menu request. The control records itself as the popup
+// component before it calls Popup, so that the menu's commands know whom to act on.
+class TPopupMenu : public QMenu {
+  Q_OBJECT
+
+public:
+  explicit TPopupMenu(QWidget* owner = nullptr);
+
+  // The control for which the menu is being invoked; set by that control before every popup.
+  QWidget* GetPopupComponent() const { return FPopupComponent.data(); }
+  void SetPopupComponent(QWidget* component) { FPopupComponent = component; }
+
+  // Fired with the menu as sender whenever the menu is about to be shown through Popup.
+  using TNotifyEvent = std::function<void(QObject* sender)>;
+  const TNotifyEvent& GetOnPopup() const { return FOnPopup; }
+  void SetOnPopup(TNotifyEvent handler) { FOnPopup = std::move(handler); }
+
+  // A menu that is being edited in a designer builds nothing when it is loaded.
+  bool GetDesigning() const { return FDesigning; }
+  void SetDesigning(bool value) { FDesigning = value; }
+
+  // Notification that the menu has been read from its form; a menu created in code is told by its host.
+  virtual void Loaded() {}
+  // Fires OnPopup and shows the menu at (X, Y) in screen coordinates. Does not wait for the user.
+  virtual void Popup(int X, int Y);
+
+protected:
+  void DoPopup();
+
+private:
+  QPointer<QWidget> FPopupComponent;
+  TNotifyEvent FOnPopup;
+  bool FDesigning = false;
+};
+
+// ------------------------------------------------------------- TRichEdit --
+
+// A QTextEdit with the rich-edit behaviour the context menu relies on:
+//  - the selection's character attributes are read from its FIRST character (Qt's own cursor format of a
+//    selection is that of the last one) and written to the whole selection; with no selection they are the
+//    insertion point's attributes;
+//  - paragraph attributes are read from the first paragraph that the selection covers and written to exactly
+//    the paragraphs it covers: a selection that ends at the very start of a paragraph does not cover that one;
+//  - positions and lengths count characters (UTF-16 units), one per paragraph break.
+class TRichEdit : public QTextEdit {
+  Q_OBJECT
+
+public:
+  enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+  using TFontStyles = TEnumSet<TFontStyle>;
+  enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter, taJustify };
+  enum TNumberingStyle : std::uint8_t { nsNone, nsBullet };
+
+  explicit TRichEdit(QWidget* parent = nullptr);
+
+  // The menu shown on a context-menu request; not owned. Without one the edit shows Qt's standard menu.
+  TPopupMenu* GetPopupMenu() const { return FPopupMenu.data(); }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
+
+  // Selection, in characters. Setting the start collapses the selection there; setting the length extends
+  // it from the start. Both clamp to the text.
+  int GetSelStart() const;
+  void SetSelStart(int value);
+  int GetSelLength() const;
+  void SetSelLength(int value);
+  void Select(int start, int length);
+  int GetTextLen() const;
+
+  // Character attributes of the selection.
+  TFontStyles GetSelStyle() const;
+  void SetSelStyle(TFontStyles value);
+  QColor GetSelColor() const;
+  void SetSelColor(const QColor& value);
+  // Family, point size and the four styles; writing applies all of them.
+  QFont GetSelFont() const;
+  void SetSelFont(const QFont& value);
+  // Font and colour together, as one step to undo.
+  void SetSelAttributes(const QFont& font, const QColor& color);
+
+  // Paragraph attributes of the selection.
+  TAlignment GetParaAlignment() const;
+  void SetParaAlignment(TAlignment value);
+  TNumberingStyle GetParaNumbering() const;
+  void SetParaNumbering(TNumberingStyle value);
+
+  // Editing commands. The clipboard commands and Clear respect read-only like the keyboard does.
+  bool CanUndo() const;
+  void Undo();
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  // Deletes the selected text (the edit's "Delete" command); the clipboard is left alone.
+  void ClearSelection();
+  // QTextEdit's selectAll() is the select-all command.
+
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  QTextCharFormat FirstSelectedCharFormat() const;
+  QFont ResolvedFont(const QTextCharFormat& format) const;
+  // First and last paragraph that the selection covers.
+  std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
+  void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
+
+  QPointer<TPopupMenu> FPopupMenu;
+};
+
+// True when the clipboard holds data that can be pasted as text.
+bool ClipboardHasText();
+
+// ----------------------------------------------------------- IFontDialog --
+
+// A font dialog: the font and colour it starts with, and after a confirmed Execute the ones the user chose.
+class IFontDialog {
+public:
+  virtual ~IFontDialog() = default;
+  virtual QFont GetFont() const = 0;
+  virtual void SetFont(const QFont& value) = 0;
+  virtual QColor GetColor() const = 0;
+  virtual void SetColor(const QColor& value) = 0;
+  // Runs the dialog modally; true when the user confirmed it.
+  virtual bool Execute() = 0;
+};
+
+// The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons.
+class TFontDialogForm : public QDialog {
+  Q_OBJECT
+
+public:
+  TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+  QFont SelectedFont() const;
+  QColor SelectedColor() const;
+  QFontDialog* FontChooser() const { return FFontChooser; }
+  QComboBox* ColorList() const { return FColorList; }
+
+private:
+  QFontDialog* FFontChooser;
+  QComboBox* FColorList;
+};
+
+// The Qt font dialog. Execute shows a TFontDialogForm over the parent window (the active window when none
+// is set) and takes the chosen font and colour when the user confirms.
+class TFontDialog : public IFontDialog {
+public:
+  TFontDialog() = default;
+
+  QFont GetFont() const override { return FFont; }
+  void SetFont(const QFont& value) override { FFont = value; }
+  QColor GetColor() const override { return FColor; }
+  void SetColor(const QColor& value) override { FColor = value; }
+  bool Execute() override;
+
+  QWidget* GetParentWindow() const { return FParentWindow.data(); }
+  void SetParentWindow(QWidget* value) { FParentWindow = value; }
+
+private:
+  QFont FFont;
+  QColor FColor{Qt::black};
+  QPointer<QWidget> FParentWindow;
+};
+
+}  // namespace vexolin

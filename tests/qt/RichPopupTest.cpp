@@ -1,0 +1,636 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <functional>
+#include <vector>
+
+#include "zrRichPopup.h"
+
+using namespace vexolin;
+
+namespace {
+
+// Positions of the items in the menu.
+enum Item {
+  Undo, UndoSep, Cut, Copy, Paste, Delete, SelectAll, EditSep, Font, FontSep, Bold, Underlined, Italic,
+  StyleSep, AlignLeft, Centered, AlignRight, AlignSep, Bullet, Hyperlink, ItemCount
+};
+
+struct FakeFontDialog : IFontDialog {
+  QFont font;
+  QColor color;
+  bool confirm = true;
+  int runs = 0;
+  QFont shownFont;
+  QColor shownColor;
+  std::function<void(FakeFontDialog&)> user;  // what the "user" picks
+
+  QFont GetFont() const override { return font; }
+  void SetFont(const QFont& value) override { font = value; }
+  QColor GetColor() const override { return color; }
+  void SetColor(const QColor& value) override { color = value; }
+  bool Execute() override {
+    ++runs;
+    shownFont = font;
+    shownColor = color;
+    if (user) user(*this);
+    return confirm;
+  }
+};
+
+// Format of the character at pos.
+QTextCharFormat CharAt(const TRichEdit& edit, int pos) {
+  QTextCursor cursor(edit.document());
+  cursor.setPosition(pos + 1);
+  return cursor.charFormat();
+}
+
+bool BoldAt(const TRichEdit& edit, int pos) { return CharAt(edit, pos).fontWeight() > QFont::Medium; }
+
+QTextBlock Paragraph(const TRichEdit& edit, int index) { return edit.document()->findBlockByNumber(index); }
+
+Qt::Alignment AlignmentOf(const TRichEdit& edit, int paragraph) {
+  return Paragraph(edit, paragraph).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+}
+
+class RichPopup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QGuiApplication::clipboard()->clear();
+    edit.resize(420, 220);
+    menu.Loaded();
+    edit.SetPopupMenu(&menu);
+  }
+  void TearDown() override { menu.hide(); }
+
+  QAction* item(Item i) const { return menu.actions().at(i); }
+
+  // Right-click into the rich edit, as the user does.
+  void RightClick(TRichEdit& target) {
+    menu.hide();
+    const QPoint local(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target.viewport()->mapToGlobal(local));
+    QApplication::sendEvent(target.viewport(), &event);
+  }
+  void RightClick() { RightClick(edit); }
+
+  void Click(Item i) { item(i)->trigger(); }
+
+  TRichEdit edit;
+  TZRRichPopUpMenu menu;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- building --
+
+TEST(RichPopupItems, CaptionsInBothLanguages) {
+  struct Case {
+    TLanguage language;
+    std::vector<const char*> captions;  // UTF-8
+  };
+  const Case cases[] = {
+      {roEnglish,
+       {"Undo", "-", "Cut", "Copy", "Paste", "Delete", "Select all", "-", "Font...", "-", "Bold", "Underlined",
+        "Italic", "-", "Align left", "Centered", "Align Right", "-", "Bullet", "Hyperlink"}},
+      {roGerman,
+       {"Rückgängig", "-", "Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "-",
+        "Schriftart...", "-", "Fett", "Unterstrichen", "Kursiv", "-", "Linksbündig", "Zentriert",
+        "Rechtsbündig", "-", "Aufzählung", "Hyperlink"}},
+  };
+  for (const Case& c : cases) {
+    TZRRichPopUpMenu menu;
+    EXPECT_TRUE(menu.actions().isEmpty()) << "a new menu has no items";
+    EXPECT_EQ(menu.GetLanguage(), roEnglish);
+    menu.SetLanguage(c.language);
+    menu.Loaded();
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), ItemCount);
+    for (int i = 0; i < ItemCount; ++i) {
+      const QString expected = QString::fromUtf8(c.captions[i]);
+      // "-" is a separator line, which Qt draws plainly only when it carries no text.
+      EXPECT_EQ(items[i]->isSeparator(), expected == u"-") << "item " << i + 1;
+      EXPECT_EQ(items[i]->text(), expected == u"-" ? QString() : expected) << "item " << i + 1;
+      EXPECT_EQ(items[i]->parent(), &menu) << "the menu owns its items";
+    }
+  }
+  // The umlauts are the single precomposed characters.
+  TZRRichPopUpMenu german;
+  german.SetLanguage(roGerman);
+  german.Loaded();
+  EXPECT_EQ(german.actions()[Undo]->text(), QString::fromUtf16(u"R\u00fcckg\u00e4ngig"));
+  EXPECT_EQ(german.actions()[Delete]->text(), QString::fromUtf16(u"L\u00f6schen"));
+}
+
+TEST(RichPopupItems, LanguageCountsOnlyWhenLoaded) {
+  TZRRichPopUpMenu menu;
+  menu.Loaded();
+  menu.SetLanguage(roGerman);
+  EXPECT_EQ(menu.actions()[Cut]->text(), QString("Cut"));
+}
+
+TEST(RichPopupItems, DesignModeBuildsNothing) {
+  TZRRichPopUpMenu menu;
+  menu.SetDesigning(true);
+  menu.Loaded();
+  EXPECT_TRUE(menu.actions().isEmpty());
+  EXPECT_EQ(menu.GetFontDialog(), nullptr);
+  menu.SetDesigning(false);
+  menu.Loaded();
+  EXPECT_EQ(menu.actions().size(), ItemCount);
+}
+
+TEST(RichPopupItems, StateRightAfterLoaded) {
+  TZRRichPopUpMenu menu;
+  menu.Loaded();
+  const QList<QAction*> items = menu.actions();
+  for (int i = 0; i < ItemCount; ++i) {
+    EXPECT_TRUE(items[i]->isEnabled()) << "item " << i + 1;
+    EXPECT_EQ(items[i]->isChecked(), i == AlignLeft) << "item " << i + 1;
+  }
+  EXPECT_NE(menu.GetFontDialog(), nullptr) << "the menu made a dialog of its own";
+}
+
+TEST(RichPopupItems, PreassignedFontDialogIsKept) {
+  FakeFontDialog mine;
+  TZRRichPopUpMenu menu;
+  menu.SetFontDialog(&mine);
+  menu.Loaded();
+  EXPECT_EQ(menu.GetFontDialog(), &mine);
+}
+
+TEST(RichPopupItems, DialogAssignedAfterLoadedReplacesTheReference) {
+  FakeFontDialog mine;
+  TZRRichPopUpMenu menu;
+  menu.Loaded();
+  IFontDialog* own = menu.GetFontDialog();
+  ASSERT_NE(own, nullptr);
+  menu.SetFontDialog(&mine);
+  EXPECT_EQ(menu.GetFontDialog(), &mine);
+  menu.Loaded();  // a second set of items; the assigned dialog stays
+  EXPECT_EQ(menu.actions().size(), 2 * ItemCount);
+  EXPECT_EQ(menu.GetFontDialog(), &mine);
+}
+
+// -------------------------------------------------------------- popping --
+
+TEST_F(RichPopup, ContextMenuRequestShowsTheMenuForThatRichEdit) {
+  TRichEdit other;
+  other.SetPopupMenu(&menu);
+  std::vector<QObject*> senders;
+  menu.SetOnPopup([&](QObject* sender) { senders.push_back(sender); });
+
+  RightClick();
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.GetPopupComponent(), &edit);
+  EXPECT_EQ(menu.GetRichEdit(), &edit);
+  // Once before the items are updated, once more on the way to showing them.
+  EXPECT_EQ(senders, (std::vector<QObject*>{&menu, &menu}));
+
+  RightClick(other);
+  EXPECT_EQ(menu.GetRichEdit(), &other);
+}
+
+TEST_F(RichPopup, RichEditWithoutMenuKeepsQtsOwnMenuPath) {
+  TRichEdit plain;
+  EXPECT_EQ(plain.GetPopupMenu(), nullptr);
+  edit.SetPopupMenu(nullptr);
+  RightClick();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(menu.GetRichEdit(), nullptr);
+}
+
+TEST_F(RichPopup, EnablingFollowsTheSelection) {
+  struct Case {
+    const char* text;
+    int selStart, selLength;
+    bool cutCopyDelete, selectAll;
+  };
+  const Case cases[] = {
+      {"", 0, 0, false, false},             // empty control
+      {"Hello world", 3, 0, false, true},   // caret only
+      {"Hello world", 0, 5, true, true},    // part
+      {"Hello world", 0, 11, true, false},  // everything
+      {"one\ntwo\nthree", 2, 6, true, true},
+      {"one\ntwo\nthree", 0, 13, true, false},  // all paragraphs, breaks counted once each
+  };
+  for (const Case& c : cases) {
+    edit.setPlainText(c.text);
+    edit.Select(c.selStart, c.selLength);
+    RightClick();
+    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.selLength);
+    EXPECT_EQ(item(Cut)->isEnabled(), c.cutCopyDelete);
+    EXPECT_EQ(item(Copy)->isEnabled(), c.cutCopyDelete);
+    EXPECT_EQ(item(Delete)->isEnabled(), c.cutCopyDelete);
+    EXPECT_EQ(item(SelectAll)->isEnabled(), c.selectAll);
+    for (Item always : {Font, Bold, Underlined, Italic, AlignLeft, Centered, AlignRight, Bullet, Hyperlink})
+      EXPECT_TRUE(item(always)->isEnabled()) << always;
+  }
+  edit.setPlainText("one\ntwo\nthree");
+  RightClick();
+  Click(SelectAll);
+  EXPECT_EQ(edit.GetSelLength(), edit.GetTextLen());
+  RightClick();
+  EXPECT_FALSE(item(SelectAll)->isEnabled());
+}
+
+TEST_F(RichPopup, UndoEnabledOnlyWithSomethingToUndo) {
+  edit.setPlainText("abc");
+  RightClick();
+  EXPECT_FALSE(item(Undo)->isEnabled());
+  edit.SetSelStart(3);
+  edit.insertPlainText("def");
+  RightClick();
+  EXPECT_TRUE(item(Undo)->isEnabled());
+  Click(Undo);
+  EXPECT_EQ(edit.toPlainText(), QString("abc"));
+}
+
+TEST_F(RichPopup, PasteEnabledWhenTheClipboardHoldsText) {
+  edit.setPlainText("abc");
+  RightClick();
+  EXPECT_FALSE(item(Paste)->isEnabled());
+  QGuiApplication::clipboard()->setText("XY");
+  RightClick();
+  EXPECT_TRUE(item(Paste)->isEnabled());
+  edit.Select(1, 1);
+  Click(Paste);
+  EXPECT_EQ(edit.toPlainText(), QString("aXYc"));
+}
+
+TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
+  edit.setPlainText("Hello world");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  edit.Select(0, 5);
+  RightClick();
+  Click(Copy);
+  EXPECT_EQ(clipboard->text(), QString("Hello"));
+  EXPECT_EQ(edit.toPlainText(), QString("Hello world"));
+  Click(Cut);
+  EXPECT_EQ(edit.toPlainText(), QString(" world"));
+  edit.Select(0, 1);
+  Click(Delete);
+  EXPECT_EQ(edit.toPlainText(), QString("world"));
+  EXPECT_EQ(clipboard->text(), QString("Hello")) << "Delete leaves the clipboard alone";
+  Click(SelectAll);
+  EXPECT_EQ(edit.GetSelStart(), 0);
+  EXPECT_EQ(edit.GetSelLength(), 5);
+
+  edit.setReadOnly(true);
+  edit.Select(0, 2);
+  Click(Delete);
+  Click(Cut);
+  EXPECT_EQ(edit.toPlainText(), QString("world")) << "a read-only edit keeps its text";
+}
+
+// --------------------------------------------------------- formatting --
+
+TEST_F(RichPopup, EachStyleToggleWorksBothWays) {
+  struct Case {
+    Item item;
+    std::function<bool(const QTextCharFormat&)> has;
+  };
+  const Case cases[] = {
+      {Bold, [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Medium; }},
+      {Underlined, [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+      {Italic, [](const QTextCharFormat& f) { return f.fontItalic(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    edit.setPlainText("Hello world");
+    edit.Select(0, 5);
+    RightClick();
+    EXPECT_FALSE(item(c.item)->isChecked());
+    Click(c.item);
+    for (int pos = 0; pos < 5; ++pos) EXPECT_TRUE(c.has(CharAt(edit, pos))) << pos;
+    EXPECT_FALSE(c.has(CharAt(edit, 5))) << "only the selection changes";
+    RightClick();
+    EXPECT_TRUE(item(c.item)->isChecked());
+    Click(c.item);
+    for (int pos = 0; pos < 5; ++pos) EXPECT_FALSE(c.has(CharAt(edit, pos))) << pos;
+    RightClick();
+    EXPECT_FALSE(item(c.item)->isChecked());
+  }
+}
+
+TEST_F(RichPopup, StylesWithoutSelectionApplyToWhatIsTypedNext) {
+  edit.setPlainText("ab");
+  edit.SetSelStart(2);
+  RightClick();
+  Click(Bold);
+  edit.insertPlainText("cd");
+  EXPECT_FALSE(BoldAt(edit, 1));
+  EXPECT_TRUE(BoldAt(edit, 2));
+  EXPECT_TRUE(BoldAt(edit, 3));
+}
+
+TEST_F(RichPopup, SelectionAttributesComeFromTheFirstCharacterAndGoToAll) {
+  // Qt's own cursor format of a selection would report the last character.
+  edit.setHtml("<b>ab</b>cd");
+  edit.Select(0, 4);
+  EXPECT_FALSE(edit.textCursor().charFormat().fontWeight() > QFont::Medium);
+  EXPECT_TRUE(edit.GetSelStyle().Contains(TRichEdit::fsBold));
+  RightClick();
+  EXPECT_TRUE(item(Bold)->isChecked());
+  Click(Bold);  // first character bold: bold goes from all four
+  for (int pos = 0; pos < 4; ++pos) EXPECT_FALSE(BoldAt(edit, pos)) << pos;
+
+  edit.setHtml("ab<b>cd</b>");
+  edit.Select(0, 4);
+  RightClick();
+  EXPECT_FALSE(item(Bold)->isChecked());
+  Click(Bold);  // first character plain: all four become bold
+  for (int pos = 0; pos < 4; ++pos) EXPECT_TRUE(BoldAt(edit, pos)) << pos;
+
+  // Writing the style set writes all four styles: the first character's italic spreads, too.
+  edit.setHtml("<i>ab</i>cd");
+  edit.Select(0, 4);
+  Click(Underlined);
+  for (int pos = 0; pos < 4; ++pos) {
+    EXPECT_TRUE(CharAt(edit, pos).fontItalic()) << pos;
+    EXPECT_TRUE(CharAt(edit, pos).fontUnderline()) << pos;
+  }
+
+  // A selection made backwards reads the same first character.
+  edit.setHtml("<b>ab</b>cd");
+  QTextCursor backwards = edit.textCursor();
+  backwards.setPosition(4);
+  backwards.setPosition(0, QTextCursor::KeepAnchor);
+  edit.setTextCursor(backwards);
+  EXPECT_TRUE(edit.GetSelStyle().Contains(TRichEdit::fsBold));
+}
+
+TEST_F(RichPopup, AlignmentsBehaveAsARadioGroup) {
+  edit.setPlainText("one\ntwo");
+  edit.SetSelStart(1);
+  RightClick();
+  EXPECT_TRUE(item(AlignLeft)->isChecked());
+  struct Step {
+    Item click;
+    Qt::Alignment alignment;
+  };
+  const Step steps[] = {{Centered, Qt::AlignHCenter}, {AlignRight, Qt::AlignRight}, {AlignLeft, Qt::AlignLeft},
+                        {AlignLeft, Qt::AlignLeft}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.click);
+    Click(s.click);
+    EXPECT_EQ(AlignmentOf(edit, 0), s.alignment);
+    EXPECT_EQ(AlignmentOf(edit, 1), Qt::AlignLeft) << "the caret's paragraph only";
+    for (Item i : {AlignLeft, Centered, AlignRight}) EXPECT_EQ(item(i)->isChecked(), i == s.click) << i;
+    RightClick();
+    for (Item i : {AlignLeft, Centered, AlignRight}) EXPECT_EQ(item(i)->isChecked(), i == s.click) << i;
+  }
+  // A justified paragraph marks none of the three.
+  edit.setHtml("<p align=\"justify\">one</p>");
+  RightClick();
+  for (Item i : {AlignLeft, Centered, AlignRight}) EXPECT_FALSE(item(i)->isChecked()) << i;
+}
+
+TEST_F(RichPopup, BulletsOnAndOff) {
+  edit.setPlainText("one\ntwo\nthree");
+  edit.Select(1, 5);  // "ne\ntw": paragraphs one and two
+  RightClick();
+  EXPECT_FALSE(item(Bullet)->isChecked());
+  Click(Bullet);
+  ASSERT_NE(Paragraph(edit, 0).textList(), nullptr);
+  EXPECT_EQ(Paragraph(edit, 0).textList(), Paragraph(edit, 1).textList()) << "one list";
+  EXPECT_EQ(Paragraph(edit, 0).textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(Paragraph(edit, 2).textList(), nullptr);
+  RightClick();
+  EXPECT_TRUE(item(Bullet)->isChecked());
+  Click(Bullet);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(Paragraph(edit, p).textList(), nullptr) << p;
+  RightClick();
+  EXPECT_FALSE(item(Bullet)->isChecked());
+  EXPECT_EQ(edit.toPlainText(), QString("one\ntwo\nthree"));
+}
+
+TEST_F(RichPopup, ParagraphCommandsTouchExactlyTheCoveredParagraphs) {
+  struct Case {
+    int selStart, selLength;
+    std::vector<bool> covered;  // per paragraph of "one\ntwo\nthree"
+  };
+  const Case cases[] = {
+      {0, 4, {true, false, false}},  // ends at the very start of "two": only "one"
+      {0, 3, {true, false, false}},  // ends before the break
+      {3, 1, {true, false, false}},  // only the break after "one"
+      {0, 5, {true, true, false}},   // one character into "two"
+      {4, 0, {false, true, false}},  // caret at the start of "two"
+      {2, 6, {true, true, false}},   // ends at the start of "three"
+      {2, 11, {true, true, true}},   // to the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.selStart << "+" << c.selLength);
+    edit.setPlainText("one\ntwo\nthree");
+    edit.Select(c.selStart, c.selLength);
+    RightClick();
+    Click(AlignRight);
+    Click(Bullet);
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(AlignmentOf(edit, p) == Qt::AlignRight, c.covered[p]) << "paragraph " << p;
+      EXPECT_EQ(Paragraph(edit, p).textList() != nullptr, c.covered[p]) << "paragraph " << p;
+    }
+  }
+}
+
+TEST_F(RichPopup, HyperlinkStyleIsPureBlueAndUnderlined) {
+  struct Case {
+    const char* html;
+  };
+  const Case cases[] = {{"abcd"}, {"<u>abcd</u>"}, {"<b>abcd</b>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    edit.setHtml(c.html);
+    edit.Select(0, 4);
+    const bool bold = BoldAt(edit, 0);
+    RightClick();
+    Click(Hyperlink);
+    const QString once = edit.toHtml();
+    for (int pos = 0; pos < 4; ++pos) {
+      const QTextCharFormat f = CharAt(edit, pos);
+      EXPECT_EQ(f.foreground().color(), QColor(0, 0, 255)) << pos;
+      EXPECT_TRUE(f.fontUnderline()) << pos;
+      EXPECT_EQ(f.fontWeight() > QFont::Medium, bold) << "other styles stay";
+    }
+    EXPECT_EQ(edit.GetSelColor(), QColor(0, 0, 255));
+    Click(Hyperlink);
+    EXPECT_EQ(edit.toHtml(), once) << "a second click changes nothing";
+    EXPECT_FALSE(item(Hyperlink)->isCheckable());
+  }
+}
+
+// ------------------------------------------------------------ font dialog --
+
+TEST_F(RichPopup, FontDialogStartsFromTheSelectionAndAppliesToAll) {
+  FakeFontDialog dialog;
+  menu.SetFontDialog(&dialog);
+  edit.setHtml("<span style=\"font-family:'DejaVu Serif'; font-size:14pt; color:#800000\"><b>ab</b></span>cd");
+  edit.Select(0, 4);
+  RightClick();
+
+  dialog.user = [](FakeFontDialog& d) {
+    QFont chosen("DejaVu Sans Mono");
+    chosen.setPointSize(20);
+    chosen.setItalic(true);
+    d.font = chosen;
+    d.color = QColor(0, 128, 0);
+  };
+  Click(Font);
+  EXPECT_EQ(dialog.runs, 1);
+  EXPECT_EQ(dialog.shownFont.family(), QString("DejaVu Serif"));
+  EXPECT_EQ(dialog.shownFont.pointSize(), 14);
+  EXPECT_TRUE(dialog.shownFont.bold());
+  EXPECT_EQ(dialog.shownColor, QColor(128, 0, 0));
+  for (int pos = 0; pos < 4; ++pos) {
+    const QFont font = CharAt(edit, pos).font();
+    EXPECT_EQ(font.family(), QString("DejaVu Sans Mono")) << pos;
+    EXPECT_EQ(font.pointSize(), 20) << pos;
+    EXPECT_TRUE(font.italic()) << pos;
+    EXPECT_FALSE(font.bold()) << pos;
+    EXPECT_EQ(CharAt(edit, pos).foreground().color(), QColor(0, 128, 0)) << pos;
+  }
+  EXPECT_TRUE(edit.CanUndo());
+
+  // Cancelled: nothing changes.
+  const QString before = edit.toHtml();
+  dialog.user = [](FakeFontDialog& d) { d.font = QFont("DejaVu Serif", 8); };
+  dialog.confirm = false;
+  Click(Font);
+  EXPECT_EQ(dialog.runs, 2);
+  EXPECT_EQ(edit.toHtml(), before);
+
+  // Without a dialog "Font..." does nothing.
+  menu.SetFontDialog(nullptr);
+  Click(Font);
+  EXPECT_EQ(dialog.runs, 2);
+  EXPECT_EQ(edit.toHtml(), before);
+}
+
+TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
+  // Qt's chooser can only select installed fonts: take two scalable ones of this machine that have bold.
+  QStringList families;
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isPrivateFamily(family) &&
+        QFontDatabase::styles(family).contains("Bold"))
+      families << family;
+  if (families.size() < 2) GTEST_SKIP() << "needs two scalable fonts with a bold style";
+
+  QFont font(families.first(), 13);
+  font.setBold(true);
+  TFontDialogForm standard(font, QColor(0, 0, 255));
+  EXPECT_EQ(standard.SelectedFont().family(), families.first());
+  EXPECT_EQ(standard.SelectedFont().pointSize(), 13);
+  EXPECT_TRUE(standard.SelectedFont().bold());
+  EXPECT_EQ(standard.SelectedColor(), QColor(0, 0, 255));
+  EXPECT_EQ(standard.ColorList()->count(), 16);
+
+  // A colour outside the standard sixteen is offered as an extra entry.
+  TFontDialogForm custom(font, QColor(1, 2, 3));
+  EXPECT_EQ(custom.ColorList()->count(), 17);
+  EXPECT_EQ(custom.SelectedColor(), QColor(1, 2, 3));
+  custom.ColorList()->setCurrentIndex(9);
+  EXPECT_EQ(custom.SelectedColor(), QColor(255, 0, 0));
+  custom.FontChooser()->setCurrentFont(QFont(families.last(), 9));
+  EXPECT_EQ(custom.SelectedFont().family(), families.last());
+  EXPECT_EQ(custom.SelectedFont().pointSize(), 9);
+}
+
+// ------------------------------------------------------------- misuse --
+
+TEST_F(RichPopup, WithoutARichEditTheMenuOffersNothing) {
+  menu.SetPopupComponent(nullptr);
+  menu.Popup(10, 10);
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.GetRichEdit(), nullptr);
+  for (Item i : {Undo, Cut, Copy, Paste, Delete, SelectAll, Font, Bold, Underlined, Italic, AlignLeft, Centered,
+                 AlignRight, Bullet, Hyperlink}) {
+    EXPECT_FALSE(item(i)->isEnabled()) << i;
+    EXPECT_FALSE(item(i)->isChecked()) << i;
+    item(i)->trigger();  // does nothing, and does not crash
+  }
+  // Shown for a rich edit again, everything comes back.
+  edit.setPlainText("abc");
+  RightClick();
+  EXPECT_TRUE(item(Font)->isEnabled());
+  EXPECT_TRUE(item(Hyperlink)->isEnabled());
+  EXPECT_TRUE(item(AlignLeft)->isChecked());
+}
+
+TEST(RichPopupMisuse, PopupBeforeLoadedAndARichEditThatIsGone) {
+  TZRRichPopUpMenu menu;
+  auto edit = std::make_unique<TRichEdit>();
+  menu.SetPopupComponent(edit.get());
+  menu.Popup(0, 0);  // no items yet
+  EXPECT_EQ(menu.GetRichEdit(), edit.get());
+  menu.hide();
+  menu.Loaded();
+  menu.Popup(0, 0);
+  edit.reset();
+  EXPECT_EQ(menu.GetRichEdit(), nullptr);
+  for (QAction* item : menu.actions()) item->trigger();
+  menu.hide();
+}
+
+TEST(RichPopupMisuse, ToggleFontStyleWithoutRichEdit) { ToggleFontStyle(nullptr, TRichEdit::fsBold); }
+
+// ---------------------------------------------------------- screenshot --
+
+// Renders a rich edit with its menu open into build/richpopup-menu.png, for a person to look at.
+TEST(RichPopupScreenshot, RichEditWithMenuOpen) {
+  QWidget window;
+  window.setWindowTitle("Rich edit");
+  window.resize(520, 300);
+  TRichEdit edit(&window);
+  edit.setGeometry(0, 0, 520, 300);
+  edit.setHtml(
+      "<p><b>RichEdit</b> to (X)HTML conversion</p>"
+      "<p align=\"center\">To change the text style in this RichEdit, right-click to open the context menu.</p>"
+      "<ul><li>To add a hyperlink for \"VexolinXHTML\", read the documentation ;-)</li></ul>");
+  TZRRichPopUpMenu menu;
+  menu.SetLanguage(roGerman);
+  menu.Loaded();
+  edit.SetPopupMenu(&menu);
+  window.show();
+  QGuiApplication::clipboard()->setText("something");
+  edit.Select(0, 8);  // the bold "RichEdit" of the first, left-aligned paragraph
+
+  const QPoint local(150, 30);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, edit.viewport()->mapToGlobal(local));
+  QApplication::sendEvent(edit.viewport(), &event);
+  ASSERT_TRUE(menu.isVisible());
+  QApplication::processEvents();
+
+  const QPixmap windowShot = window.grab();
+  const QPixmap menuShot = menu.grab();
+  const QPoint menuAt = menu.pos() - window.mapToGlobal(QPoint(0, 0));
+  QImage shot(std::max(windowShot.width(), menuAt.x() + menuShot.width()),
+              std::max(windowShot.height(), menuAt.y() + menuShot.height()), QImage::Format_RGB32);
+  shot.fill(Qt::darkGray);
+  {
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, windowShot);
+    painter.drawPixmap(menuAt, menuShot);
+  }
+  const QString path = QString(VEXOLIN_SCREENSHOTS) + "/richpopup-menu.png";
+  EXPECT_TRUE(shot.save(path)) << path.toStdString();
+
+  // What the picture should show: bold checked, left aligned, no bullet, everything enabled.
+  const QList<QAction*> items = menu.actions();
+  EXPECT_TRUE(items[Bold]->isChecked());
+  EXPECT_TRUE(items[AlignLeft]->isChecked());
+  EXPECT_FALSE(items[Bullet]->isChecked());
+  EXPECT_FALSE(items[Undo]->isEnabled());
+  menu.hide();
+}
