@@ -52,9 +52,9 @@ Bytes Concat(Bytes a, const Bytes& b) {
 // Three metafiles of mapping mode 8, the second without goal sizes.
 const char* const kThreeMetafiles =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
-    "A{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100090000\r\n030b}"
-    "B{\\pict\\wmetafile8\\picw10\\pich10 010009}"
-    "C{\\pict\\wmetafile8\\picwgoal1501\\pichgoal15 ff}\\par}";
+    "one{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100090000\r\n030b}"
+    "two{\\pict\\wmetafile8\\picw10\\pich10 010009}"
+    "three{\\pict\\wmetafile8\\picwgoal1501\\pichgoal15 ff}\\par}";
 
 const Bytes kFirstBytes = {0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x0b};
 
@@ -121,10 +121,11 @@ TEST_F(PictureConversion, FileConversionNamesThePicturesAfterTheOutputFile) {
   // In the order of the pictures, each in place of its picture group.
   const std::size_t p1 = html.find(first), p2 = html.find(second), p3 = html.find(third);
   ASSERT_NE(p3, std::string::npos) << html;
-  EXPECT_LT(p1, html.find('B'));
-  EXPECT_LT(html.find('B'), p2);
-  EXPECT_LT(p2, html.find('C', p2));
-  EXPECT_LT(html.find('C', p2), p3);
+  EXPECT_LT(html.find("one"), p1);
+  EXPECT_LT(p1, html.find("two"));
+  EXPECT_LT(html.find("two"), p2);
+  EXPECT_LT(p2, html.find("three"));
+  EXPECT_LT(html.find("three"), p3);
   // The file conversion hands the adapter the output name only while it runs.
   EXPECT_EQ(adapter->GetOutputFileName(), u"");
 }
