@@ -736,6 +736,8 @@ void TfrmMain::Guarded(const std::function<void()>& handler) {
     ShowException(FromAnsi(e.what()));
   } catch (const std::exception& e) {
     ShowException(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowException(QStringLiteral("Unknown exception"));
   }
 }
 
