@@ -4,6 +4,7 @@
 #include "VxException.h"
 #include "VxFormatter.h"
 #include "VxTranslatorFactory.h"
+#include "VxUnicode.h"
 #include "VxXhtmlTranslator.h"
 
 namespace vexolin {
@@ -194,3 +195,147 @@ void TVxBase::SetStyleSheetLink(const std::string& value) { FOptionsHead->SetSty
 }  // namespace vexolin
 
 // ---- run encoding and hyperlinks
+
+namespace vexolin {
+
+namespace {
+
+// True when the link text names a scheme whose address runs script or carries
+// inline content: javascript:, vbscript: or data:. Leading spaces and control
+// characters count for nothing, and neither do control characters inside the
+// scheme (browsers drop tabs and line breaks there), and letter case is
+// ignored.
+bool IsScriptLink(const std::u16string& linkText) {
+  std::size_t i = 0;
+  while (i < linkText.size() && linkText[i] <= u' ') ++i;
+  std::string scheme;
+  for (; i < linkText.size() && scheme.size() <= 10; ++i) {
+    char16_t c = linkText[i];
+    if (c < u' ' || c == 0x7F) continue;
+    if (c == u':') return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c >= 0x80) return false;
+    scheme += static_cast<char>(c);
+  }
+  return false;
+}
+
+std::u16string LinkMarkup(const std::u16string& address, const std::string& target, const std::u16string& text) {
+  std::u16string link = u"<a href=\"";
+  link += address;
+  link += u'"';
+  link += AnsiToUtf16(target);
+  link += u'>';
+  link += text;
+  link += u"</a>";
+  return link;
+}
+
+// Each pair of consecutive spaces, counted from the left, becomes two
+// non-breaking spaces; the last space of an odd row stays.
+std::u16string ProtectSpaces(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 2 * 10);
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u' ') {
+      out += u"&nbsp;&nbsp;";
+      i += 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+bool HasNonAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
+  if (OnBeforeEncode) OnBeforeEncode(this, TextElement);
+
+  TCharacterProperties& p = TextElement->Properties();
+  if (GetIncludeDefaultFontStyle()) {
+    if (p.FontName == GetDefaultFontName()) p.FontName.clear();
+    if (p.Color == GetDefaultFontColor()) p.Color.clear();
+    if (p.FontSize == GetDefaultFontSize()) p.FontSize = 0;
+  }
+
+  if (p.FontName == "Symbol") {
+    p.FontName.clear();
+    // Ready markup (a tab string, a line break, a picture) is no Symbol text:
+    // mapping its letters would break it.
+    if (!TextElement->GetEncoded()) TextElement->SetText(SymbolToUnicode(Utf16ToAnsi(TextElement->GetText())));
+  }
+
+  if (!TextElement->GetEncoded()) {
+    TextElement->SetText(AnsiToUtf16(FTranslator->Encode(TextElement->GetText())));
+    TextElement->SetEncoded(true);
+  }
+
+  if (ConvertHyperlinks && p.IsUnderline() && p.Color == "#0000ff") {
+    ConvertHyperlink(TextElement);
+    // The link is neither underlined nor coloured by the inline markup.
+    p.SetUnderline(false);
+    p.Color.clear();
+  }
+
+  if (ConvertSpaces && TextElement->GetText().find(u"  ") != std::u16string::npos)
+    TextElement->SetText(ProtectSpaces(TextElement->GetText()));
+
+  if (OnAfterEncode) OnAfterEncode(this, TextElement);
+
+  // A font name is 8-bit text, read from the document's font table as it
+  // stands. Bytes above 127 would make the markup neither ASCII nor the
+  // encoding the head declares (and an XHTML document ill-formed); they
+  // become character references, as the text's characters do.
+  if (HasNonAscii(p.FontName)) p.FontName = FTranslator->Encode(AnsiToUtf16(p.FontName));
+
+  return FTranslator->FormatText(Utf16ToAnsi(TextElement->GetText()), p);
+}
+
+void TVxBase::ConvertHyperlink(ISimpleDomTextNode* TextElement) {
+  std::u16string linkText = TextElement->GetText();
+  if (OnHyperlink) {
+    OnHyperlink(this, linkText);
+  } else {
+    std::string target;
+    if (HyperlinkOptions.Contains(hoOpenInNewBrowser) && FTranslator->IsAttributeSupported("a", "target"))
+      target = " target=\"_blank\"";
+    if (!LinkFromList(linkText, target)) LinkDefault(linkText, target);
+  }
+  TextElement->SetText(std::move(linkText));
+}
+
+bool TVxBase::LinkFromList(std::u16string& linkText, const std::string& target) {
+  if (!HyperlinkOptions.Contains(hoUseHyperlinkList)) return false;
+  const std::string address = HyperlinkList.GetValue(Utf16ToAnsi(linkText));
+  if (address.empty()) {
+    Log(logWarning, u"Unknown hyperlink text: \"" + linkText + u"\"");
+    return false;
+  }
+  linkText = LinkMarkup(AnsiToUtf16(address), target, linkText);
+  return true;
+}
+
+void TVxBase::LinkDefault(std::u16string& linkText, const std::string& target) {
+  // A document must not plant script in the reader's browser: such a run
+  // stays plain text.
+  if (IsScriptLink(linkText)) return;
+
+  if (HyperlinkOptions.Contains(hoReplaceEMailLinks)) {
+    const std::size_t at = linkText.find(u'@');
+    if (at != std::u16string::npos && at > 0) {
+      linkText = LinkMarkup(u"mailto:" + linkText, "", linkText);
+      return;
+    }
+  }
+  if (linkText.starts_with(u"http:") || !HyperlinkOptions.Contains(hoRequireHTTP))
+    linkText = LinkMarkup(linkText, target, linkText);
+}
+
+}  // namespace vexolin

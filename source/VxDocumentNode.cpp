@@ -1,5 +1,7 @@
 #include "VxDocumentNode.h"
 
+#include <iterator>
+
 #include "VxException.h"
 
 namespace vexolin {
@@ -46,9 +48,11 @@ TSimpleDomNode* TSimpleDomNode::GetNextSibling() const {
 }
 
 void TSimpleDomNode::RemoveChild(TSimpleDomNode* node) {
-  for (auto it = FChildren.begin(); it != FChildren.end(); ++it) {
+  // Searched from the back: the renderer drops trailing paragraphs one by
+  // one, which would otherwise cost a scan of the whole document each.
+  for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
     if (it->get() == node) {
-      FChildren.erase(it);
+      FChildren.erase(std::next(it).base());
       return;
     }
   }

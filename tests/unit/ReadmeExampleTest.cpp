@@ -1,0 +1,65 @@
+// The host examples of the README, line for line: converting a string and
+// converting a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+// ---- README: converting a string
+#include "VexolinXHTML.h"
+// ----
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ConvertStringExample() {
+  // ---- README: converting a string
+  vexolin::TZRVexolinXHTML converter;
+  converter.SetDocumentType(vexolin::dtHTML_401_Strict);
+  converter.SetAddOuterHTML(false);  // the body alone, no head
+  std::string body = converter.Convert("{\\rtf1 Hello, {\\b world}!\\par}");
+  // ----
+  return body;
+}
+
+void ConvertFileExample() {
+  // ---- README: converting a file
+  vexolin::TZRVexolinXHTML converter;  // XHTML 1.0 Strict, a complete document
+  converter.SetConvertHyperlinks(true);
+  converter.SetLogLevel(vexolin::logWarning);
+  converter.SetOnLog([](vexolin::TObject*, vexolin::TLogLevel, const std::string& text) { std::cerr << text << '\n'; });
+  converter.ConvertFile("letter.rtf", "letter.html");  // raises vexolin::Exception when a file fails
+  // ----
+}
+
+}  // namespace
+
+TEST(ReadmeExample, ConvertString) {
+  EXPECT_EQ(ConvertStringExample(),
+            "    <p>\r\n"
+            "      Hello, <span style=\r\n"
+            "      \"font-weight:bold;\">world</span>!\r\n"
+            "    </p>\r\n");
+}
+
+TEST(ReadmeExample, ConvertFile) {
+  const fs::path dir = fs::temp_directory_path() / ("vexolin-readme-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+  std::ofstream("letter.rtf", std::ios::binary) << "{\\rtf1\\ansi Dear reader,\\par\\par see you.\\par}\r\n";
+  ConvertFileExample();
+  std::ifstream in("letter.html", std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::current_path(previous);
+  fs::remove_all(dir);
+  EXPECT_EQ(html.substr(0, 21), "<?xml version=\"1.0\"?>");
+  EXPECT_NE(html.find("    <p>\r\n      Dear reader,\r\n    </p>\r\n    <p>\r\n    </p>\r\n"), std::string::npos);
+  EXPECT_EQ(html.substr(html.size() - 9), "</html>\r\n");
+}
