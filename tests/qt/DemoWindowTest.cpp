@@ -367,7 +367,8 @@ TEST_F(DemoWindow, FileRoadWithoutASelectedFileShowsTheFileError) {
   UseOutput();
   window_->startConversion();
   ASSERT_EQ(errors_->Shown.size(), 1);
-  EXPECT_FALSE(errors_->Shown[0].second.isEmpty());
+  // The message ends in a quotation mark, below the full stop: none is added.
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
   EXPECT_TRUE(shell_->Opened.isEmpty());
   EXPECT_FALSE(QFile::exists(output_));
 }
@@ -376,6 +377,8 @@ TEST_F(DemoWindow, AnOutputFileThatCannotBeWrittenIsShownAndNotOpened) {
   Child<QLineEdit>("ediHTMLFile")->setText(dir_.filePath(QStringLiteral("missing/out.html")));
   window_->ConvertRichEdit();
   ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second,
+            QStringLiteral("Cannot create file \"") + dir_.filePath(QStringLiteral("missing/out.html")) + "\"");
   EXPECT_TRUE(shell_->Opened.isEmpty());
   // The scratch file has been written by then.
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
@@ -391,7 +394,49 @@ TEST_F(DemoWindow, RichEditRoadWritesTheScratchFileAndTheOutput) {
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue255;"));
   EXPECT_EQ(shell_->Opened, QStringList{output_});
-  EXPECT_TRUE(QFile::exists(output_));
+
+  // A whole HTML 4.01 Transitional document, saved line by line.
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"")) << html.data();
+  EXPECT_TRUE(html.endsWith("</html>\r\n")) << html.data();
+  EXPECT_TRUE(html.contains("<meta name=\"author\" content=\"Orvo Pennick\">")) << html.data();
+  EXPECT_TRUE(html.contains("      BODY, P {\r\n")) << html.data();
+  // The sample text: the heading in 12-point bold, two bullets, the product
+  // name blue and underlined but no link, since ConvertHyperlinks is off.
+  EXPECT_TRUE(html.contains("font-size:12pt;\"><b>RichEdit to (X)HTML conversion</b></span></p>")) << html.data();
+  EXPECT_TRUE(html.contains("<ul>\r\n      <li>\r\n")) << html.data();
+  EXPECT_EQ(html.count("<li>"), 2);
+  EXPECT_TRUE(html.contains("color:#0000ff;font-size:8pt;\"><u>VexolinXHTML</u></span>")) << html.data();
+  EXPECT_FALSE(html.contains("<a href")) << html.data();
+
+  // With ConvertHyperlinks the product name becomes a link to itself ...
+  Child<QCheckBox>("cbxHyper")->setChecked(true);
+  window_->ConvertRichEdit();
+  const QByteArray linked = ReadAll(output_);
+  EXPECT_TRUE(linked.contains("<a href=\"VexolinXHTML\">VexolinXHTML</a>")) << linked.data();
+  EXPECT_FALSE(linked.contains("<u>VexolinXHTML</u>")) << linked.data();
+  // ... and with the hyperlink list to the home page.
+  Child<QCheckBox>("cbxUseHyperlinkList")->setChecked(true);
+  window_->ConvertRichEdit();
+  EXPECT_TRUE(ReadAll(output_).contains(QByteArray("<a href=\"") + TfrmMain::kHomePage + "\">VexolinXHTML</a>"));
+  EXPECT_TRUE(errors_->Shown.isEmpty());
+  EXPECT_EQ(shell_->Opened.size(), 3);
+}
+
+TEST_F(DemoWindow, PlainTextAndBodyOnly) {
+  UseOutput();
+  Child<QCheckBox>("CbxConvertToPlainText")->setChecked(true);
+  window_->ConvertRichEdit();
+  EXPECT_EQ(ReadAll(output_),
+            "RichEdit to (X)HTML conversion\r\n"
+            "To change the text style in this RichEdit, right-click to open the context menu.\r\n"
+            "To add a hyperlink for \"VexolinXHTML\", read the documentation ;-)\r\n");
+  Child<QCheckBox>("CbxConvertToPlainText")->setChecked(false);
+  Child<QCheckBox>("cbxAddOuterHTML")->setChecked(false);
+  window_->ConvertRichEdit();
+  const QByteArray body = ReadAll(output_);
+  EXPECT_TRUE(body.startsWith("    <p>\r\n")) << body.data();
+  EXPECT_FALSE(body.contains("<html")) << body.data();
 }
 
 TEST_F(DemoWindow, FileRoadConvertsTheSelectedFile) {
@@ -403,10 +448,43 @@ TEST_F(DemoWindow, FileRoadConvertsTheSelectedFile) {
   auto* list = Child<QListView>("FileListBox1");
   EXPECT_EQ(list->model()->rowCount(list->rootIndex()), 1);
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+  Child<QListWidget>("cbxof")->setCurrentRow(2);  // XHTML 1.0 Strict
   window_->startConversion();
   ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
   EXPECT_EQ(shell_->Opened, QStringList{output_});
-  EXPECT_TRUE(QFile::exists(output_));
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.startsWith("<?xml version=\"1.0\"")) << html.data();
+  EXPECT_TRUE(html.contains("XHTML 1.0 Strict")) << html.data();
+  EXPECT_TRUE(html.contains("font-weight:bold;font-family:Arial,Helvetica,sans-serif;")) << html.data();
+  EXPECT_TRUE(html.contains(">Report</span></p>")) << html.data();
+  EXPECT_TRUE(html.contains("font-style:italic;")) << html.data();
+  EXPECT_TRUE(html.endsWith("</html>\r\n")) << html.data();
+  // Nothing of the file road goes through the scratch file.
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+TEST_F(DemoWindow, FileRoadWithPicturesWritesThemBesideTheOutput) {
+  UseOutput();
+  WriteFile(dir_.filePath(QStringLiteral("pictures.rtf")),
+            "{\\rtf1\\ansi x{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}"
+            "{\\pict\\pngblip\\picwgoal30\\pichgoal30 8950}\\par}");
+  ASSERT_TRUE(SelectFile(QStringLiteral("pictures.rtf")));
+  Child<QCheckBox>("cbxPictures")->setChecked(true);
+  window_->startConversion();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.contains("<img src=\"out_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>")) << html.data();
+  EXPECT_TRUE(html.contains("<img src=\"out_2.png\" height=\"2\" width=\"2\" border=\"0\"/>")) << html.data();
+  EXPECT_EQ(ReadAll(dir_.filePath(QStringLiteral("out_1.wmf"))).size(), 22 + 2);
+  EXPECT_EQ(ReadAll(dir_.filePath(QStringLiteral("out_2.png"))).size(), 22);
+
+  // With the null adapter the markup names the files, and none is written.
+  QDir(dir_.path()).remove(QStringLiteral("out_1.wmf"));
+  QDir(dir_.path()).remove(QStringLiteral("out_2.png"));
+  Child<QGroupBox>("rgrAdapter")->findChildren<QRadioButton*>()[0]->setChecked(true);
+  window_->startConversion();
+  EXPECT_TRUE(ReadAll(output_).contains("<img src=\"out_1.wmf\" height=\"50\" width=\"100\" alt=\"out_1.wmf\" />"));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("out_1.wmf"))));
 }
 
 TEST_F(DemoWindow, OpenWithNotepad) {

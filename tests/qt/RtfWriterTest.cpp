@@ -6,9 +6,11 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <functional>
 #include <string>
 
 #include "RtfWriter.h"
+#include "VexolinXHTML.h"
 
 using namespace vexolin;
 
@@ -149,4 +151,86 @@ TEST(RtfWriter, AnEmptyDocumentIsOneEmptyParagraph) {
   const std::string rtf = d.Rtf();
   EXPECT_FALSE(Contains(rtf, "\\par\r\n")) << rtf;
   EXPECT_TRUE(Contains(rtf, "\\pard\\f0\\fs16\\cf0}")) << rtf;
+}
+
+// ------------------------------------------------------------- round trip
+
+// What the writer emits, the converter's own parser reads back: every kind of
+// formatting arrives in the markup.
+TEST(RtfWriter, RoundTripThroughTheConverter) {
+  Document d;
+  QTextCursor c = d.End();
+  const auto format = [](const std::function<void(QTextCharFormat&)>& set) {
+    QTextCharFormat f;
+    set(f);
+    return f;
+  };
+  const struct {
+    const char* text;
+    QTextCharFormat format;
+  } runs[] = {
+      {"bold", format([](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); })},
+      {"italic", format([](QTextCharFormat& f) { f.setFontItalic(true); })},
+      {"under", format([](QTextCharFormat& f) { f.setFontUnderline(true); })},
+      {"strike", format([](QTextCharFormat& f) { f.setFontStrikeOut(true); })},
+      {"big", format([](QTextCharFormat& f) { f.setFontPointSize(14); })},
+      {"red", format([](QTextCharFormat& f) { f.setForeground(QColor(255, 0, 0)); })},
+      {"link", format([](QTextCharFormat& f) {
+         f.setForeground(QColor(0, 0, 255));
+         f.setFontUnderline(true);
+       })},
+      {"mono", format([](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("Courier New")}); })},
+  };
+  c.insertText(QStringLiteral("plain"), QTextCharFormat());
+  for (const auto& run : runs) {
+    c.insertText(QStringLiteral(" "), QTextCharFormat());
+    c.insertText(QLatin1String(run.text), run.format);
+  }
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  c.insertBlock(centred, QTextCharFormat());
+  c.insertText(QString::fromUtf16(u"\u00FC\u20AC\u4E2D\U0001F600 {x} \\ a<b&c"));
+  c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  c.insertText(QStringLiteral("one"));
+  c.createList(QTextListFormat::ListDisc);
+  c.insertBlock();
+  c.insertText(QStringLiteral("two"));
+  c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  c.insertText(QStringLiteral("first"));
+  c.createList(QTextListFormat::ListDecimal);
+  QTextBlockFormat right;
+  right.setAlignment(Qt::AlignRight);
+  c.insertBlock(right, QTextCharFormat());
+  c.insertText(QStringLiteral("after"));
+
+  TZRVexolinXHTML converter;
+  converter.SetAddOuterHTML(false);
+  converter.SetConvertHyperlinks(true);
+  const std::string html = converter.Convert(d.Rtf());
+  const char* const expected[] = {
+      "\"font-family:Tahoma;color:#000000;font-size:8pt;\">plain </span>",
+      "\"font-weight:bold;font-family:Tahoma;color:#000000;font-size:8pt;\">bold</span>",
+      "\"font-style:italic;font-family:Tahoma;color:#000000;font-size:8pt;\">italic</span>",
+      "\"text-decoration:underline;font-family:Tahoma;color:#000000;font-size:8pt;\">under</span>",
+      "\"text-decoration:line-through;font-family:Tahoma;color:#000000;font-size:8pt;\">strike</span>",
+      "\"font-family:Tahoma;color:#000000;font-size:14pt;\">big</span>",
+      "\"font-family:Tahoma;color:#ff0000;font-size:8pt;\">red</span>",
+      // Blue 0,0,255 and underlined: the converter's hyperlink style.
+      "\"font-family:Tahoma;font-size:8pt;\"><a href=\"link\">link</a></span>",
+      "\"font-family:Courier,monospace;color:#000000;font-size:8pt;\">mono</span>",
+      "<p style=\"text-align:center;\">",
+      ">&#252;&#8364;&#20013;&#128512; {x} \\ a&lt;b&amp;c</span>",
+      "<ul>\r\n      <li>\r\n",
+      ">one</span>\r\n      </li>\r\n      <li>\r\n",
+      ">two</span>\r\n      </li>\r\n    </ul>\r\n    <ol>\r\n      <li>\r\n",
+      ">first</span>\r\n      </li>\r\n    </ol>\r\n    <p style=\"text-align:right;\">\r\n",
+      ">after</span>",
+  };
+  std::size_t from = 0;
+  for (const char* part : expected) {
+    const std::size_t at = html.find(part, from);
+    ASSERT_NE(at, std::string::npos) << part << "\n" << html;
+    from = at;
+  }
+  EXPECT_FALSE(Contains(html, "text-align:left")) << html;
 }
