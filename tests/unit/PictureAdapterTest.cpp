@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,7 +117,13 @@ TEST(PictureAdapter, ExtensionByPictureType) {
 }
 
 TEST(PictureAdapter, ExtensionOfAnUnknownTypeIsAnAssertionFailure) {
-  const std::regex message(R"(Assertion failure \(source\\ExamplePictureSupport, line \d+\))");
+  // "Assertion failure (source\ExamplePictureSupport, line N)" with N a line number.
+  const auto isAssertionMessage = [](const std::string& text) {
+    const std::string prefix = "Assertion failure (source\\ExamplePictureSupport, line ";
+    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + 2 || text.back() != ')') return false;
+    const std::string number = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
   std::string lines[2];
   int i = 0;
   for (std::uint8_t type : {0, 6}) {
@@ -127,7 +133,7 @@ TEST(PictureAdapter, ExtensionOfAnUnknownTypeIsAnAssertionFailure) {
       adapter.GetExtension();
       ADD_FAILURE() << "no assertion for type " << int(type);
     } catch (const EAssertionFailed& e) {
-      EXPECT_TRUE(std::regex_match(e.what(), message)) << e.what();
+      EXPECT_TRUE(isAssertionMessage(e.what())) << e.what();
       lines[i] = e.what();
     }
     ++i;
