@@ -2,6 +2,7 @@
 // desktop: nothing opens a browser, an editor or a message box.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -338,6 +339,31 @@ TEST_F(DemoWindow, DuplicateFontKeysAreRefused) {
   ASSERT_EQ(errors_->Shown.size(), 1);
   EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("A key with the name \"arial\" is already in the list."));
   EXPECT_EQ(fonts->item(1, 0)->text(), QStringLiteral("Courier"));
+}
+
+TEST_F(DemoWindow, FontRowsCanBeAddedAndDeleted) {
+  UseOutput();
+  auto* fonts = Child<QTableWidget>("VleFonts");
+  QAction* insertRow = nullptr;
+  QAction* deleteRow = nullptr;
+  for (QAction* action : fonts->actions()) {
+    if (action->text() == QStringLiteral("Insert row")) insertRow = action;
+    if (action->text() == QStringLiteral("Delete row")) deleteRow = action;
+  }
+  ASSERT_TRUE(insertRow && deleteRow);
+  fonts->setCurrentCell(3, 0);
+  insertRow->trigger();
+  ASSERT_EQ(fonts->rowCount(), 5);
+  EXPECT_EQ(fonts->currentRow(), 4);
+  fonts->item(4, 0)->setText(QStringLiteral("Verdana"));
+  fonts->item(4, 1)->setText(QStringLiteral("Verdana,sans-serif"));
+  fonts->setCurrentCell(1, 0);
+  deleteRow->trigger();
+  window_->ConvertRichEdit();
+  EXPECT_EQ(window_->GetConverter().GetReplaceFonts(),
+            (TStringList{"Arial=Arial,Helvetica,sans-serif", "Symbol=Symbol", "Times=Times,serif",
+                         "Verdana=Verdana,sans-serif"}));
+  EXPECT_TRUE(errors_->Shown.isEmpty());
 }
 
 // ---------------------------------------------------------------- failures
