@@ -121,7 +121,9 @@ private:
     out_ += "{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
       const bool symbol = static_cast<int>(i) == symbolIndex_;
-      out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
+      out_ += "{\\f";
+      out_ += std::to_string(i);
+      out_ += symbol ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ";
       pending_ = false;
       for (QChar c : fonts_[i]) Char(c.unicode());
       out_ += ";}";
@@ -131,9 +133,12 @@ private:
 
   void WriteColorTable() {
     out_ += "{\\colortbl ;";
-    for (QRgb rgb : colors_)
-      out_ += "\\red" + std::to_string(qRed(rgb)) + "\\green" + std::to_string(qGreen(rgb)) + "\\blue" +
-              std::to_string(qBlue(rgb)) + ";";
+    for (QRgb rgb : colors_) {
+      Word("red", qRed(rgb));
+      Word("green", qGreen(rgb));
+      Word("blue", qBlue(rgb));
+      out_ += ';';
+    }
     out_ += "}\r\n";
   }
 
@@ -149,19 +154,22 @@ private:
       const int level = std::max(1, list->format().indent());
       if (bullet) {
         // The visible bullet for readers without paragraph numbering; ours skips it.
-        out_ += "{\\pntext\\f" + std::to_string(symbolIndex_) + "\\'B7\\tab}";
-        out_ += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolIndex_) + "\\pnindent0{\\pntxtb\\'B7}}";
+        out_ += "{\\pntext";
+        Word("f", symbolIndex_);
+        out_ += "\\'B7\\tab}{\\*\\pn\\pnlvlblt";
+        Word("pnf", symbolIndex_);
+        out_ += "\\pnindent0{\\pntxtb\\'B7}}";
       } else {
         out_ += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent0}";
       }
       pending_ = false;
-      Word("fi-" + std::to_string(kListIndentTwips));
-      Word("li" + std::to_string(kListIndentTwips * level));
+      Word("fi", -kListIndentTwips);
+      Word("li", kListIndentTwips * level);
     } else {
       const double left = format.leftMargin() + format.indent() * document_.indentWidth();
-      if (const long twips = std::lround(left * kTwipsPerPixel)) Word("li" + std::to_string(twips));
-      if (const long twips = std::lround(format.rightMargin() * kTwipsPerPixel)) Word("ri" + std::to_string(twips));
-      if (const long twips = std::lround(format.textIndent() * kTwipsPerPixel)) Word("fi" + std::to_string(twips));
+      if (const long twips = std::lround(left * kTwipsPerPixel)) Word("li", twips);
+      if (const long twips = std::lround(format.rightMargin() * kTwipsPerPixel)) Word("ri", twips);
+      if (const long twips = std::lround(format.textIndent() * kTwipsPerPixel)) Word("fi", twips);
     }
 
     switch (format.alignment() & Qt::AlignHorizontal_Mask) {
@@ -182,24 +190,30 @@ private:
 
   // Writes the control words that turn the current formatting into next.
   void ApplyFormat(const TRunFormat& next) {
-    if (next.Font != current_.Font) Word("f" + std::to_string(next.Font));
-    if (next.HalfPoints != current_.HalfPoints) Word("fs" + std::to_string(next.HalfPoints));
+    if (next.Font != current_.Font) Word("f", next.Font);
+    if (next.HalfPoints != current_.HalfPoints) Word("fs", next.HalfPoints);
     if (next.Bold != current_.Bold) Word(next.Bold ? "b" : "b0");
     if (next.Italic != current_.Italic) Word(next.Italic ? "i" : "i0");
     if (next.Underline != current_.Underline) Word(next.Underline ? "ul" : "ulnone");
     if (next.StrikeOut != current_.StrikeOut) Word(next.StrikeOut ? "strike" : "strike0");
-    if (next.Color != current_.Color || !colorWritten_) Word("cf" + std::to_string(next.Color));
-    if (next.Background != current_.Background) Word("cb" + std::to_string(next.Background));
+    if (next.Color != current_.Color || !colorWritten_) Word("cf", next.Color);
+    if (next.Background != current_.Background) Word("cb", next.Background);
     if (next.VerticalAlign != current_.VerticalAlign)
       Word(next.VerticalAlign == 1 ? "sub" : next.VerticalAlign == 2 ? "super" : "nosupersub");
     colorWritten_ = true;
     current_ = next;
   }
 
-  void Word(const std::string& word) {
+  void Word(const char* word) {
     out_ += '\\';
     out_ += word;
     pending_ = true;
+  }
+
+  // A control word with its numeric parameter.
+  void Word(const char* word, long value) {
+    Word(word);
+    out_ += std::to_string(value);
   }
 
   void Literal(char c) {
@@ -226,7 +240,9 @@ private:
       return;
     }
     // RTF numbers are signed 16-bit: code units above 32767 are written negative.
-    out_ += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
+    out_ += "\\u";
+    out_ += std::to_string(static_cast<std::int16_t>(c));
+    out_ += '?';
     pending_ = false;
   }
 
