@@ -753,8 +753,11 @@ std::int32_t TVxReader::GetFontCharset(std::int32_t number) const {
 // ----------------------------------------------------------- colour table
 
 void TVxReader::AddColor() {
-  FColorTable.push_back("#" + LowerAscii(ByteToHex(ClampComponent(FRed)) + ByteToHex(ClampComponent(FGreen)) +
-                                         ByteToHex(ClampComponent(FBlue))));
+  std::string colour = "#";
+  colour += ByteToHex(ClampComponent(FRed));
+  colour += ByteToHex(ClampComponent(FGreen));
+  colour += ByteToHex(ClampComponent(FBlue));
+  FColorTable.push_back(LowerAscii(colour));
   FRed = 0;
   FGreen = 0;
   FBlue = 0;

@@ -1,0 +1,72 @@
+#include "ExamplePictureAdapter.h"
+
+#include <filesystem>
+
+#include "VxCodePages.h"
+
+namespace vexolin {
+
+TWMFAdapter::~TWMFAdapter() {
+  FStream = nullptr;
+  FOwnedStream.reset();
+}
+
+void TWMFAdapter::BeginPicture() {
+  const std::filesystem::path path(AnsiToUtf16(GetOutputFolder()) + GetPictureFileName());
+  // A file left open by an earlier BeginPicture is closed before the next one
+  // takes its place; only one picture file is open at a time.
+  FStream = nullptr;
+  FOwnedStream.reset();
+  FOwnedStream = std::make_unique<TFileStream>(path);
+  FStream = FOwnedStream.get();
+  WriteHeader();
+}
+
+void TWMFAdapter::WriteByte(std::uint8_t value) {
+  if (!FStream) BeginPicture();
+  if (FPictureInformation->MappingMode == kAnisotropic) FStream->Write(&value, 1);
+}
+
+void TWMFAdapter::EndPicture() {
+  FStream = nullptr;
+  FOwnedStream.reset();
+}
+
+std::string TWMFAdapter::GetHTML() {
+  std::u16string html = u"<img src=\"";
+  html += AnsiToUtf16(FPictureURLPrefix);
+  html += GetPictureFileName();
+  html += u"\" height=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetHeightPixels()));
+  html += u"\" width=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetWidthPixels()));
+  html += u"\" border=\"0\"/>";
+  return Utf16ToAnsi(html);
+}
+
+void TWMFAdapter::WriteHeader() {
+  // Placeable-metafile header: key, handle, bounding box, units per inch,
+  // reserved, checksum; every field little-endian.
+  const std::uint16_t words[10] = {
+      0xCDD7, 0x9AC6,  // key 0x9AC6CDD7
+      0,               // metafile handle
+      0, 0,            // bounding box left, top
+      static_cast<std::uint16_t>(FPictureInformation->GetWidthPixels()),
+      static_cast<std::uint16_t>(FPictureInformation->GetHeightPixels()),
+      96,    // metafile units per inch
+      0, 0,  // reserved
+  };
+  std::uint16_t checksum = 0;
+  for (std::uint16_t word : words) {
+    WriteWord(word);
+    checksum ^= word;
+  }
+  WriteWord(checksum);
+}
+
+void TWMFAdapter::WriteWord(std::uint16_t value) {
+  const std::uint8_t low = static_cast<std::uint8_t>(value & 0xFF);
+  const std::uint8_t high = static_cast<std::uint8_t>(value >> 8);
+  FStream->Write(&low, 1);
+  FStream->Write(&high, 1);
+}
+
+}  // namespace vexolin

@@ -1,0 +1,89 @@
+// Example picture adapters of the demo program: the common base, which keeps
+// the adapter's state, numbers the pictures, names the picture files and
+// builds an img element, and an adapter that stores nothing.
+//
+// These classes belong to the demo, not to the converter library: they are
+// built into the library vexolin_example_pictures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "VxException.h"
+#include "VxInterfaces.h"
+#include "VxTypes.h"
+
+namespace vexolin {
+
+// Raised by a failed consistency check of the picture adapters. The message
+// reads "Assertion failure (source\ExamplePictureSupport, line N)".
+class EAssertionFailed : public Exception {
+public:
+  using Exception::Exception;
+};
+
+class TPictureAdapter : public IVxPictureAdapter {
+public:
+  TPictureAdapter();
+  ~TPictureAdapter() override;
+  TPictureAdapter(const TPictureAdapter&) = delete;
+  TPictureAdapter& operator=(const TPictureAdapter&) = delete;
+
+  // ------------------------------------------------------ IVxPictureAdapter
+  std::u16string GetOutputFileName() const override;
+  // Kept in the ANSI code page, as the picture file names are built from it.
+  void SetOutputFileName(const std::u16string& value) override;
+  std::string GetPictureURLPrefix() const override { return FPictureURLPrefix; }
+  void SetPictureURLPrefix(const std::string& value) override { FPictureURLPrefix = value; }
+  TStream* GetStream() const override { return FStream; }
+  // Stores the reference only; a previous stream is neither closed nor freed.
+  void SetStream(TStream* value) override { FStream = value; }
+  // The adapter's own object; the parser fills it in.
+  TPictureInformation* GetPictureInformation() override { return FPictureInformation.get(); }
+  // A new picture begins: the next number, and a picture information with
+  // every field zero, so that nothing of the previous picture (sizes, type,
+  // mapping mode) is taken for this one.
+  void NextPicture() override;
+  void BeginPicture() override = 0;
+  void WriteByte(std::uint8_t value) override = 0;
+  void EndPicture() override = 0;
+  // "<img src="..." height="h" width="w" alt="..." />" for the current picture.
+  std::string GetHTML() override;
+
+  // -------------------------------------------------------------- helpers
+  // ".emf", ".png", ".jpg", ".pict" or ".wmf" by the picture type; raises
+  // EAssertionFailed for type 0 (no type seen) and for types above 5.
+  std::string GetExtension() const;
+  // The current picture's file name without folder: "pictureN.ext" when no
+  // output file name is set, otherwise the output file's name without its
+  // extension followed by "_N.ext".
+  std::u16string GetPictureFileName() const;
+  std::int32_t GetPictureIndex() const { return FPictureIndex; }
+  void SetPictureIndex(std::int32_t value) { FPictureIndex = value; }
+
+  // True for the characters that end a folder in a file name: "\", ":" and,
+  // on this platform, "/".
+  static bool IsPathSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
+
+protected:
+  // The output file name up to and including its last path separator;
+  // empty when it has none.
+  std::string GetOutputFolder() const;
+
+  std::string FPictureURLPrefix;
+  TStream* FStream = nullptr;  // the picture being written; not owned by this class
+  std::string FOutputFileName;
+  std::unique_ptr<TPictureInformation> FPictureInformation;
+  std::int32_t FPictureIndex = 0;
+};
+
+// Stores no picture: the markup names a file that is never written.
+class TNullPictureAdapter : public TPictureAdapter {
+public:
+  void BeginPicture() override {}
+  void WriteByte(std::uint8_t) override {}
+  void EndPicture() override {}
+};
+
+}  // namespace vexolin

@@ -1,0 +1,580 @@
+// The demo window on the offscreen platform, with recording stand-ins for the
+// desktop: nothing opens a browser, an editor or a message box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QThread>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+#include "VexolinXHTML.h"
+#include "umain.h"
+#include "zrRichPopup.h"
+
+using namespace vexolin;
+
+namespace {
+
+struct RecordingShell : IDemoShell {
+  QStringList Opened;
+  QList<QPair<QString, QString>> Edited;  // file, working directory
+  void OpenDocument(const QString& fileName) override { Opened << fileName; }
+  void OpenInTextEditor(const QString& fileName, const QString& workingDirectory) override {
+    Edited.append({fileName, workingDirectory});
+  }
+};
+
+struct RecordingErrors : IErrorDisplay {
+  QList<QPair<QString, QString>> Shown;  // title, message
+  void ShowError(QWidget*, const QString& title, const QString& message) override { Shown.append({title, message}); }
+};
+
+bool WaitFor(const std::function<bool()>& condition) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return condition();
+}
+
+QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void WriteFile(const QString& fileName, const QByteArray& bytes) {
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+const char* const kSampleRtf =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red0\\green0\\blue255;}"
+    "\\pard\\b\\f0\\fs24 Report\\b0\\par\n"
+    "Plain \\i text\\i0  here\\par\n"
+    "}";
+
+class DemoWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldDirectory_ = QDir::currentPath();
+    // The window starts at the current directory; the rich-edit road writes
+    // its scratch file there.
+    QDir::setCurrent(dir_.path());
+    shell_ = std::make_shared<RecordingShell>();
+    errors_ = std::make_shared<RecordingErrors>();
+    window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
+    window_->show();
+    output_ = dir_.filePath(QStringLiteral("out.html"));
+  }
+
+  void TearDown() override {
+    window_.reset();
+    QDir::setCurrent(oldDirectory_);
+  }
+
+  template <class T>
+  T* Child(const char* name) const {
+    T* child = window_->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  QTextDocument* Sample() const { return Child<QTextEdit>("RichEdit2")->document(); }
+  void UseOutput() { Child<QLineEdit>("ediHTMLFile")->setText(output_); }
+
+  // Selects the file in the file list once the list has loaded it.
+  bool SelectFile(const QString& name) {
+    auto* list = Child<QListView>("FileListBox1");
+    QModelIndex found;
+    WaitFor([&] {
+      const QModelIndex root = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(root); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, root);
+        if (index.data().toString() == name) found = index;
+      }
+      return found.isValid();
+    });
+    if (!found.isValid()) return false;
+    list->setCurrentIndex(found);
+    list->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
+    return true;
+  }
+
+  QTemporaryDir dir_;
+  QString oldDirectory_;
+  QString output_;
+  std::shared_ptr<RecordingShell> shell_;
+  std::shared_ptr<RecordingErrors> errors_;
+  std::unique_ptr<TfrmMain> window_;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- start state
+
+TEST_F(DemoWindow, StartState) {
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("VexolinXHTML 4.7 Demo"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("VexolinXHTML 4.7 Demo"));
+  EXPECT_EQ(Child<QStatusBar>("StatusBar1")->findChild<QLabel*>()->text(), QStringLiteral("0%"));
+  EXPECT_FALSE(Child<QStatusBar>("StatusBar1")->isSizeGripEnabled());
+
+  auto* pages = Child<QTabWidget>("PageControl1");
+  ASSERT_EQ(pages->count(), 4);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  const QStringList captions = {"Convert RTF files to XHTML", "RichEdit to XHTML", "Settings", "About..."};
+  const char* const names[] = {"TabSheet1", "tbsRichEdit", "TabSheet4", "TabSheet5"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(pages->tabText(i), captions[i]);
+    EXPECT_EQ(pages->widget(i)->objectName(), QLatin1String(names[i]));
+  }
+  auto* settings = Child<QTabWidget>("PageControl2");
+  ASSERT_EQ(settings->count(), 5);
+  EXPECT_EQ(settings->currentIndex(), 0);
+  const QStringList settingCaptions = {"General", "Fonts", "Hyperlinks", "Pictures", "HTML wrapper"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(settings->tabText(i), settingCaptions[i]);
+
+  auto* formats = Child<QListWidget>("cbxof");
+  const QStringList typeNames = {"HTML 4.01 Strict", "HTML 4.01 Transitional", "XHTML 1.0 Strict",
+                                 "XHTML 1.0 Transitional", "XHTML Basic 1.0", "XHTML Mobile 1.0",
+                                 "XHTML 1.1", "XHTML 2.0"};
+  ASSERT_EQ(formats->count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(formats->item(i)->text(), typeNames[i]);
+  EXPECT_EQ(formats->currentItem()->text(), QStringLiteral("HTML 4.01 Transitional"));
+
+  EXPECT_EQ(Child<QLineEdit>("ediHTMLFile")->text(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/VexolinXHTMLTest.html"));
+  EXPECT_TRUE(Child<QWidget>("pnlHyper")->isHidden());
+  EXPECT_FALSE(Child<QWidget>("Panel7")->isHidden());
+
+  // Controls filled from the component's defaults, and those of the layout.
+  EXPECT_EQ(Child<QLineEdit>("ediTitle")->text(), QStringLiteral("Untitled document"));
+  EXPECT_EQ(Child<QLineEdit>("ediStyle")->text(), QString());
+  for (const char* name : {"cbxHyper", "cbxPictures", "cbxSpaces", "CbxConvertEmptyParagraphs", "cbxMetaDate",
+                           "CbxConvertToPlainText", "cbxDebugMode", "cbxOpenInNewBrowser", "cbxReplaceEMailLinks",
+                           "cbxUseHyperlinkList"})
+    EXPECT_FALSE(Child<QCheckBox>(name)->isChecked()) << name;
+  EXPECT_TRUE(Child<QCheckBox>("cbxMetaGenerator")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>("cbxAddOuterHTML")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>("ediAuthor")->text(), QStringLiteral("Orvo Pennick"));
+  EXPECT_EQ(Child<QLineEdit>("ediDescription")->text(), QStringLiteral("document description ..."));
+  EXPECT_EQ(Child<QLineEdit>("ediKeywords")->text(), QStringLiteral("RTF, XHTML, convert"));
+  EXPECT_EQ(Child<QPlainTextEdit>("MemCss")->toPlainText(),
+            QStringLiteral("BODY, P {\n  margin-bottom:0px;margin-top:0px;\n }"));
+  EXPECT_EQ(Child<QPlainTextEdit>("memHyperlinkList")->toPlainText(),
+            QStringLiteral("VexolinXHTML=") + QLatin1String(TfrmMain::kHomePage));
+  auto* fonts = Child<QTableWidget>("VleFonts");
+  ASSERT_EQ(fonts->rowCount(), 4);
+  EXPECT_EQ(fonts->item(0, 0)->text(), QStringLiteral("Arial"));
+  EXPECT_EQ(fonts->item(0, 1)->text(), QStringLiteral("Arial,Helvetica,sans-serif"));
+  EXPECT_EQ(fonts->item(3, 0)->text(), QStringLiteral("Times"));
+  EXPECT_EQ(fonts->horizontalHeaderItem(0)->text(), QStringLiteral("Font name starts with"));
+  EXPECT_EQ(fonts->horizontalHeaderItem(1)->text(), QStringLiteral("Replace by"));
+  auto* adapters = Child<QGroupBox>("rgrAdapter");
+  EXPECT_EQ(adapters->title(), QStringLiteral("PictureAdapter class"));
+  const auto radios = adapters->findChildren<QRadioButton*>();
+  ASSERT_EQ(radios.size(), 2);
+  EXPECT_EQ(radios[0]->text(), QStringLiteral("NullPictureAdapter"));
+  EXPECT_FALSE(radios[0]->isChecked());
+  EXPECT_EQ(radios[1]->text(), QStringLiteral("WMFAdapter"));
+  EXPECT_TRUE(radios[1]->isChecked());
+  EXPECT_EQ(Child<QCheckBox>("cbxSpaces")->text(), QStringLiteral("Convert multiple spaces to &&nbsp;"));
+  EXPECT_FALSE(window_->GetConverter().GetConvertUsingPrettyIndents());
+
+  // The rich edit's context menu, built and given a font dialog.
+  auto* menu = dynamic_cast<TZRRichPopUpMenu*>(Child<TRichEdit>("RichEdit2")->GetPopupMenu());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().size(), 20);
+  EXPECT_NE(menu->GetFontDialog(), nullptr);
+  EXPECT_EQ(menu->parent(), window_.get());
+}
+
+TEST_F(DemoWindow, SampleTextFormatting) {
+  QTextDocument* document = Sample();
+  ASSERT_EQ(document->blockCount(), 3);
+  const QTextBlock first = document->begin();
+  const QTextBlock second = first.next();
+  const QTextBlock third = second.next();
+  EXPECT_EQ(first.text(), QStringLiteral("RichEdit to (X)HTML conversion"));
+  EXPECT_EQ(second.text(),
+            QStringLiteral("To change the text style in this RichEdit, right-click to open the context menu."));
+  EXPECT_EQ(third.text(), QStringLiteral("To add a hyperlink for \"VexolinXHTML\", read the documentation ;-)"));
+
+  // Paragraph 1: no bullet, 12-point bold.
+  EXPECT_EQ(first.textList(), nullptr);
+  for (auto it = first.begin(); !it.atEnd(); ++it) {
+    const QTextCharFormat format = it.fragment().charFormat();
+    EXPECT_DOUBLE_EQ(format.fontPointSize(), 12.0);
+    EXPECT_EQ(format.fontWeight(), QFont::Bold);
+    EXPECT_FALSE(format.fontUnderline());
+  }
+  // Paragraphs 2 and 3: one bullet list, in the rich edit's 8-point font.
+  ASSERT_NE(second.textList(), nullptr);
+  EXPECT_EQ(second.textList(), third.textList());
+  EXPECT_EQ(second.textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(document->defaultFont().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(document->defaultFont().pointSize(), 8);
+
+  // The product name, and only it, is blue and underlined.
+  const int name = third.text().indexOf(QStringLiteral("VexolinXHTML"));
+  for (auto it = third.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const int offset = fragment.position() - third.position();
+    const bool inName = offset >= name && offset < name + 12;
+    const QTextCharFormat format = fragment.charFormat();
+    EXPECT_EQ(format.fontUnderline(), inName) << fragment.text().toStdString();
+    if (inName) {
+      EXPECT_EQ(format.foreground().color(), QColor(0, 0, 255));
+      EXPECT_EQ(fragment.text(), QStringLiteral("VexolinXHTML"));
+      EXPECT_NE(format.fontWeight(), QFont::Bold);
+    }
+  }
+  EXPECT_EQ(Child<QTextEdit>("RichEdit2")->textCursor().position(), 0);
+  EXPECT_FALSE(Child<QTextEdit>("RichEdit2")->textCursor().hasSelection());
+}
+
+TEST_F(DemoWindow, PanelsFollowTheirCheckBoxes) {
+  Child<QCheckBox>("cbxHyper")->setChecked(true);
+  EXPECT_FALSE(Child<QWidget>("pnlHyper")->isHidden());
+  Child<QCheckBox>("cbxHyper")->setChecked(false);
+  EXPECT_TRUE(Child<QWidget>("pnlHyper")->isHidden());
+  Child<QCheckBox>("cbxAddOuterHTML")->setChecked(false);
+  EXPECT_TRUE(Child<QWidget>("Panel7")->isHidden());
+  Child<QCheckBox>("cbxAddOuterHTML")->setChecked(true);
+  EXPECT_FALSE(Child<QWidget>("Panel7")->isHidden());
+}
+
+// ------------------------------------------------------------- settings
+
+TEST_F(DemoWindow, EveryConversionCopiesTheSettings) {
+  UseOutput();
+  // Hidden controls count as well: the hyperlink options stay hidden.
+  Child<QCheckBox>("cbxUseHyperlinkList")->setChecked(true);
+  Child<QCheckBox>("cbxReplaceEMailLinks")->setChecked(true);
+  Child<QPlainTextEdit>("memHyperlinkList")->setPlainText(QStringLiteral("a=http://a.example/\nb=http://b.example/"));
+  Child<QCheckBox>("cbxSpaces")->setChecked(true);
+  Child<QCheckBox>("cbxMetaDate")->setChecked(true);
+  Child<QCheckBox>("cbxMetaGenerator")->setChecked(false);
+  Child<QLineEdit>("ediTitle")->setText(QStringLiteral("Gr\u00FC\u00DFe"));
+  Child<QLineEdit>("ediStyle")->setText(QStringLiteral("site.css"));
+  Child<QListWidget>("cbxof")->setCurrentRow(2);
+  Child<QTableWidget>("VleFonts")->item(0, 1)->setText(QStringLiteral("Helvetica"));
+  Child<QCheckBox>("CbxConvertEmptyParagraphs")->setChecked(true);
+  window_->ConvertRichEdit();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+
+  const TZRVexolinXHTML& c = window_->GetConverter();
+  EXPECT_EQ(c.GetHyperlinkOptions(), (THyperlinkOptions{hoReplaceEMailLinks, hoUseHyperlinkList}));
+  EXPECT_EQ(c.GetHyperlinkList(), (TStringList{"a=http://a.example/", "b=http://b.example/"}));
+  EXPECT_TRUE(c.GetConvertSpaces());
+  EXPECT_EQ(c.GetMetaOptions(), TMetaOptions{moMetaDate});
+  EXPECT_EQ(c.GetDocumentTitle(), "Gr\xFC\xDF" "e");
+  EXPECT_EQ(c.GetStyleSheetLink(), "site.css");
+  // The third entry is XHTML 1.0 Strict, whatever the ordinal 2 of the type.
+  EXPECT_EQ(c.GetDocumentType(), dtXHTML_10_Strict);
+  EXPECT_EQ(c.GetReplaceFonts()[0], "Arial=Helvetica");
+  EXPECT_EQ(c.GetReplaceFonts().Count(), 4);
+  EXPECT_EQ(c.GetStyleSheetInclude(), (TStringList{"BODY, P {", "  margin-bottom:0px;margin-top:0px;", " }"}));
+  EXPECT_TRUE(c.GetConvertEmptyParagraphs());
+  EXPECT_FALSE(c.GetConvertToPlainText());
+  EXPECT_TRUE(c.GetAddOuterHTML());
+  EXPECT_EQ(c.GetMetaAuthor(), "Orvo Pennick");
+  EXPECT_NE(c.GetPictureAdapter(), nullptr);
+
+  const struct {
+    int row;
+    TDocumentType type;
+  } entries[] = {{0, dtHTML_401_Strict},       {1, dtHTML_401_Transitional}, {3, dtXHTML_10_Transitional},
+                 {4, dtXHTML_Basic_10},        {5, dtXHTML_MP_10},           {6, dtXHTML_11},
+                 {7, dtXHTML_20}};
+  for (const auto& e : entries) {
+    Child<QListWidget>("cbxof")->setCurrentRow(e.row);
+    window_->ConvertRichEdit();
+    EXPECT_EQ(window_->GetConverter().GetDocumentType(), e.type) << e.row;
+  }
+}
+
+TEST_F(DemoWindow, EachConversionGetsANewPictureAdapter) {
+  UseOutput();
+  window_->ConvertRichEdit();
+  const std::shared_ptr<IVxPictureAdapter> first = window_->GetConverter().GetPictureAdapter();
+  window_->ConvertRichEdit();
+  EXPECT_NE(window_->GetConverter().GetPictureAdapter(), first);
+  // The demo's copy is the last reference once the component let go.
+  EXPECT_EQ(first.use_count(), 1);
+}
+
+TEST_F(DemoWindow, DuplicateFontKeysAreRefused) {
+  auto* fonts = Child<QTableWidget>("VleFonts");
+  fonts->item(1, 0)->setText(QStringLiteral("arial"));
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("A key with the name \"arial\" is already in the list."));
+  EXPECT_EQ(fonts->item(1, 0)->text(), QStringLiteral("Courier"));
+}
+
+TEST_F(DemoWindow, FontRowsCanBeAddedAndDeleted) {
+  UseOutput();
+  auto* fonts = Child<QTableWidget>("VleFonts");
+  QAction* insertRow = nullptr;
+  QAction* deleteRow = nullptr;
+  for (QAction* action : fonts->actions()) {
+    if (action->text() == QStringLiteral("Insert row")) insertRow = action;
+    if (action->text() == QStringLiteral("Delete row")) deleteRow = action;
+  }
+  ASSERT_TRUE(insertRow && deleteRow);
+  fonts->setCurrentCell(3, 0);
+  insertRow->trigger();
+  ASSERT_EQ(fonts->rowCount(), 5);
+  EXPECT_EQ(fonts->currentRow(), 4);
+  fonts->item(4, 0)->setText(QStringLiteral("Verdana"));
+  fonts->item(4, 1)->setText(QStringLiteral("Verdana,sans-serif"));
+  fonts->setCurrentCell(1, 0);
+  deleteRow->trigger();
+  window_->ConvertRichEdit();
+  EXPECT_EQ(window_->GetConverter().GetReplaceFonts(),
+            (TStringList{"Arial=Arial,Helvetica,sans-serif", "Symbol=Symbol", "Times=Times,serif",
+                         "Verdana=Verdana,sans-serif"}));
+  EXPECT_TRUE(errors_->Shown.isEmpty());
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(DemoWindow, DebugModeShowsItsMessageAndWritesNothing) {
+  UseOutput();
+  Child<QCheckBox>("cbxDebugMode")->setChecked(true);
+  window_->ConvertRichEdit();
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 2);
+  for (const auto& shown : errors_->Shown) {
+    EXPECT_EQ(shown.first, QStringLiteral("VexolinXHTML 4.7 Demo"));
+    EXPECT_EQ(shown.second, QStringLiteral("Please compile with symbol VX_DEBUG first."));
+  }
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+  EXPECT_FALSE(QFile::exists(output_));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+
+  Child<QCheckBox>("cbxDebugMode")->setChecked(false);
+  window_->ConvertRichEdit();
+  EXPECT_EQ(errors_->Shown.size(), 2);
+  EXPECT_EQ(shell_->Opened, QStringList{output_});
+  EXPECT_TRUE(QFile::exists(output_));
+}
+
+TEST_F(DemoWindow, FileRoadWithoutASelectedFileShowsTheFileError) {
+  UseOutput();
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  // The message ends in a quotation mark, below the full stop: none is added.
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+  EXPECT_FALSE(QFile::exists(output_));
+}
+
+TEST_F(DemoWindow, AnOutputFileThatCannotBeWrittenIsShownAndNotOpened) {
+  Child<QLineEdit>("ediHTMLFile")->setText(dir_.filePath(QStringLiteral("missing/out.html")));
+  window_->ConvertRichEdit();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second,
+            QStringLiteral("Cannot create file \"") + dir_.filePath(QStringLiteral("missing/out.html")) + "\"");
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+  // The scratch file has been written by then.
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+// ------------------------------------------------------------------ roads
+
+TEST_F(DemoWindow, RichEditRoadWritesTheScratchFileAndTheOutput) {
+  UseOutput();
+  window_->ConvertRichEdit();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray rtf = ReadAll(dir_.filePath(QStringLiteral("tmp.txt")));
+  EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+  EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue255;"));
+  EXPECT_EQ(shell_->Opened, QStringList{output_});
+
+  // A whole HTML 4.01 Transitional document, saved line by line.
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"")) << html.data();
+  EXPECT_TRUE(html.endsWith("</html>\r\n")) << html.data();
+  EXPECT_TRUE(html.contains("<meta name=\"author\" content=\"Orvo Pennick\">")) << html.data();
+  EXPECT_TRUE(html.contains("      BODY, P {\r\n")) << html.data();
+  // The sample text: the heading in 12-point bold, two bullets, the product
+  // name blue and underlined but no link, since ConvertHyperlinks is off.
+  EXPECT_TRUE(html.contains("font-size:12pt;\"><b>RichEdit to (X)HTML conversion</b></span></p>")) << html.data();
+  EXPECT_TRUE(html.contains("<ul>\r\n      <li>\r\n")) << html.data();
+  EXPECT_EQ(html.count("<li>"), 2);
+  EXPECT_TRUE(html.contains("color:#0000ff;font-size:8pt;\"><u>VexolinXHTML</u></span>")) << html.data();
+  EXPECT_FALSE(html.contains("<a href")) << html.data();
+
+  // With ConvertHyperlinks the product name becomes a link to itself ...
+  Child<QCheckBox>("cbxHyper")->setChecked(true);
+  window_->ConvertRichEdit();
+  const QByteArray linked = ReadAll(output_);
+  EXPECT_TRUE(linked.contains("<a href=\"VexolinXHTML\">VexolinXHTML</a>")) << linked.data();
+  EXPECT_FALSE(linked.contains("<u>VexolinXHTML</u>")) << linked.data();
+  // ... and with the hyperlink list to the home page.
+  Child<QCheckBox>("cbxUseHyperlinkList")->setChecked(true);
+  window_->ConvertRichEdit();
+  EXPECT_TRUE(ReadAll(output_).contains(QByteArray("<a href=\"") + TfrmMain::kHomePage + "\">VexolinXHTML</a>"));
+  EXPECT_TRUE(errors_->Shown.isEmpty());
+  EXPECT_EQ(shell_->Opened.size(), 3);
+}
+
+TEST_F(DemoWindow, PlainTextAndBodyOnly) {
+  UseOutput();
+  Child<QCheckBox>("CbxConvertToPlainText")->setChecked(true);
+  window_->ConvertRichEdit();
+  EXPECT_EQ(ReadAll(output_),
+            "RichEdit to (X)HTML conversion\r\n"
+            "To change the text style in this RichEdit, right-click to open the context menu.\r\n"
+            "To add a hyperlink for \"VexolinXHTML\", read the documentation ;-)\r\n");
+  Child<QCheckBox>("CbxConvertToPlainText")->setChecked(false);
+  Child<QCheckBox>("cbxAddOuterHTML")->setChecked(false);
+  window_->ConvertRichEdit();
+  const QByteArray body = ReadAll(output_);
+  EXPECT_TRUE(body.startsWith("    <p>\r\n")) << body.data();
+  EXPECT_FALSE(body.contains("<html")) << body.data();
+}
+
+TEST_F(DemoWindow, FileRoadConvertsTheSelectedFile) {
+  UseOutput();
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  WriteFile(dir_.filePath(QStringLiteral("notes.txt")), "not listed");
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  // The list shows "*.rtf" only.
+  auto* list = Child<QListView>("FileListBox1");
+  EXPECT_EQ(list->model()->rowCount(list->rootIndex()), 1);
+  EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+  Child<QListWidget>("cbxof")->setCurrentRow(2);  // XHTML 1.0 Strict
+  window_->startConversion();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  EXPECT_EQ(shell_->Opened, QStringList{output_});
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.startsWith("<?xml version=\"1.0\"")) << html.data();
+  EXPECT_TRUE(html.contains("XHTML 1.0 Strict")) << html.data();
+  EXPECT_TRUE(html.contains("font-weight:bold;font-family:Arial,Helvetica,sans-serif;")) << html.data();
+  EXPECT_TRUE(html.contains(">Report</span></p>")) << html.data();
+  EXPECT_TRUE(html.contains("font-style:italic;")) << html.data();
+  EXPECT_TRUE(html.endsWith("</html>\r\n")) << html.data();
+  // Nothing of the file road goes through the scratch file.
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+TEST_F(DemoWindow, FileRoadWithPicturesWritesThemBesideTheOutput) {
+  UseOutput();
+  WriteFile(dir_.filePath(QStringLiteral("pictures.rtf")),
+            "{\\rtf1\\ansi x{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}"
+            "{\\pict\\pngblip\\picwgoal30\\pichgoal30 8950}\\par}");
+  ASSERT_TRUE(SelectFile(QStringLiteral("pictures.rtf")));
+  Child<QCheckBox>("cbxPictures")->setChecked(true);
+  window_->startConversion();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray html = ReadAll(output_);
+  EXPECT_TRUE(html.contains("<img src=\"out_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>")) << html.data();
+  EXPECT_TRUE(html.contains("<img src=\"out_2.png\" height=\"2\" width=\"2\" border=\"0\"/>")) << html.data();
+  EXPECT_EQ(ReadAll(dir_.filePath(QStringLiteral("out_1.wmf"))).size(), 22 + 2);
+  EXPECT_EQ(ReadAll(dir_.filePath(QStringLiteral("out_2.png"))).size(), 22);
+
+  // With the null adapter the markup names the files, and none is written.
+  QDir(dir_.path()).remove(QStringLiteral("out_1.wmf"));
+  QDir(dir_.path()).remove(QStringLiteral("out_2.png"));
+  Child<QGroupBox>("rgrAdapter")->findChildren<QRadioButton*>()[0]->setChecked(true);
+  window_->startConversion();
+  EXPECT_TRUE(ReadAll(output_).contains("<img src=\"out_1.wmf\" height=\"50\" width=\"100\" alt=\"out_1.wmf\" />"));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("out_1.wmf"))));
+}
+
+TEST_F(DemoWindow, OpenWithNotepad) {
+  window_->OpenwithNotepad1Click();
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  window_->OpenwithNotepad1Click();
+  ASSERT_EQ(shell_->Edited.size(), 2);
+  // No file selected: the editor starts on an empty document.
+  EXPECT_EQ(shell_->Edited[0].first, QString());
+  EXPECT_EQ(shell_->Edited[1].first, dir_.filePath(QStringLiteral("report.rtf")));
+  EXPECT_EQ(shell_->Edited[1].second, QDir(dir_.path()).absolutePath());
+}
+
+TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
+  UseOutput();
+  EXPECT_EQ(window_->GetDirectory(), QDir(dir_.path()).absolutePath());
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  const QString sub = dir_.filePath(QStringLiteral("sub"));
+  window_->SetDirectory(sub);
+  EXPECT_EQ(QDir::currentPath(), QDir(sub).absolutePath());
+  EXPECT_EQ(Child<QTreeView>("DirectoryListBox1")->currentIndex().data().toString(), QStringLiteral("sub"));
+  window_->ConvertRichEdit();
+  EXPECT_TRUE(QFile::exists(QDir(sub).filePath(QStringLiteral("tmp.txt"))));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+// ------------------------------------------------------------- screenshots
+
+// Each main page and each settings page as a PNG under the build folder, for
+// a person to look at; the test only checks that something was drawn.
+TEST_F(DemoWindow, Screenshots) {
+  const QString folder = QStringLiteral(VEXOLIN_SCREENSHOTS "/screenshots/demo");
+  QDir().mkpath(folder);
+  auto* pages = Child<QTabWidget>("PageControl1");
+  auto* settings = Child<QTabWidget>("PageControl2");
+  const auto shoot = [&](const QString& name) {
+    QCoreApplication::processEvents();
+    const QImage image = window_->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+  };
+  WriteFile(dir_.filePath(QStringLiteral("letter.rtf")), kSampleRtf);
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  EXPECT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  // The folder list shows the current folder once the model has read it.
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  WaitFor([&] { return folders->viewport()->rect().intersects(folders->visualRect(folders->currentIndex())); });
+  // Rows keep arriving for a moment after the first answer; let them settle.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const char* const pageNames[] = {"1-files", "2-richedit", "3-settings", "4-about"};
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    if (i != 2) shoot(QLatin1String(pageNames[i]));
+  }
+  pages->setCurrentIndex(2);
+  const char* const settingNames[] = {"general", "fonts", "hyperlinks", "pictures", "wrapper"};
+  for (int i = 0; i < settings->count(); ++i) {
+    settings->setCurrentIndex(i);
+    shoot(QStringLiteral("3-settings-") + QLatin1String(settingNames[i]));
+  }
+  Child<QCheckBox>("cbxHyper")->setChecked(true);
+  settings->setCurrentIndex(2);
+  shoot(QStringLiteral("3-settings-hyperlinks-shown"));
+}

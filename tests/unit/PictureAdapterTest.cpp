@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ExamplePictureAdapter.h"
+#include "ExamplePictureSupport.h"
+#include "VxCodePages.h"
+
+using namespace vexolin;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The placeable-metafile header that the WMF adapter writes for a picture of
+// width by height pixels.
+Bytes Header(std::uint16_t width, std::uint16_t height) {
+  const std::uint16_t checksum = 0x5771 ^ width ^ height;
+  return {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,
+          static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
+          static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8),
+          0x60, 0x00, 0, 0, 0, 0,
+          static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)};
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Feeds one picture to an adapter as the parser does: next picture, the
+// picture information, the data bytes, end of picture, then the markup.
+struct Picture {
+  std::uint8_t Type = 0;        // 0: no type control word
+  std::uint8_t MappingMode = 0;  // set only when not 0
+  std::uint32_t WidthGoal = 0;   // set only when not 0
+  std::uint32_t HeightGoal = 0;  // set only when not 0
+  Bytes Data;
+};
+
+std::string Feed(IVxPictureAdapter& adapter, const Picture& picture) {
+  adapter.NextPicture();
+  TPictureInformation* info = adapter.GetPictureInformation();
+  if (picture.Type) info->PictureType = picture.Type;
+  if (picture.MappingMode) info->MappingMode = picture.MappingMode;
+  if (picture.WidthGoal) info->WidthGoal = picture.WidthGoal;
+  if (picture.HeightGoal) info->HeightGoal = picture.HeightGoal;
+  for (std::uint8_t b : picture.Data) adapter.WriteByte(b);
+  adapter.EndPicture();
+  return adapter.GetHTML();
+}
+
+// A fresh folder for the picture files of one test; removed afterwards.
+class PictureFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vexolin-pictures-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::u16string Output(const std::string& name) const { return (dir_ / name).u16string(); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+// Runs a test body in another current directory and returns to the old one.
+class CurrentDirectory {
+public:
+  explicit CurrentDirectory(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~CurrentDirectory() { fs::current_path(old_); }
+
+private:
+  fs::path old_;
+};
+
+const Bytes kMetafileBytes = {0x01, 0x00, 0x09, 0x00, 0x00, 0x03};
+
+}  // namespace
+
+// ----------------------------------------------------------- file names
+
+TEST(PictureAdapter, ExtensionByPictureType) {
+  const struct {
+    std::uint8_t type;
+    const char* extension;
+  } cases[] = {{1, ".emf"}, {2, ".png"}, {3, ".jpg"}, {4, ".pict"}, {5, ".wmf"}};
+  TNullPictureAdapter adapter;
+  for (const auto& c : cases) {
+    adapter.GetPictureInformation()->PictureType = c.type;
+    EXPECT_EQ(adapter.GetExtension(), c.extension) << int(c.type);
+  }
+}
+
+TEST(PictureAdapter, ExtensionOfAnUnknownTypeIsAnAssertionFailure) {
+  // "Assertion failure (source\ExamplePictureSupport, line N)" with N a line number.
+  const auto isAssertionMessage = [](const std::string& text) {
+    const std::string prefix = "Assertion failure (source\\ExamplePictureSupport, line ";
+    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + 2 || text.back() != ')') return false;
+    const std::string number = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string lines[2];
+  int i = 0;
+  for (std::uint8_t type : {0, 6}) {
+    TNullPictureAdapter adapter;
+    adapter.GetPictureInformation()->PictureType = type;
+    try {
+      adapter.GetExtension();
+      ADD_FAILURE() << "no assertion for type " << int(type);
+    } catch (const EAssertionFailed& e) {
+      EXPECT_TRUE(isAssertionMessage(e.what())) << e.what();
+      lines[i] = e.what();
+    }
+    ++i;
+  }
+  // Type 0 fails the check before the selection, 6 the selection's end.
+  EXPECT_NE(lines[0], lines[1]);
+  TNullPictureAdapter adapter;
+  adapter.GetPictureInformation()->PictureType = 255;
+  EXPECT_THROW(adapter.GetExtension(), EAssertionFailed);
+  // The assertion is an exception of the system's class, which the
+  // conversion catches like any other failure.
+  EXPECT_THROW(adapter.GetHTML(), Exception);
+}
+
+TEST(PictureAdapter, PictureFileNames) {
+  const struct {
+    const char* output;
+    std::int32_t index;
+    std::uint8_t type;
+    const char* expected;
+  } cases[] = {
+      {"", 3, 2, "picture3.png"},
+      {"C:\\web\\report.html", 2, 2, "report_2.png"},
+      {"C:\\web\\report", 1, 5, "report_1.wmf"},
+      {"/srv/web/report.html", 1, 5, "report_1.wmf"},
+      {"/srv/my.site/report", 4, 1, "report_4.emf"},     // a full stop of a folder is no extension
+      {"C:\\my.site\\report", 4, 3, "report_4.jpg"},
+      {"report.tar.html", 12, 4, "report.tar_12.pict"},  // only the last extension goes
+      {"C:report.html", 1, 5, "report_1.wmf"},            // a colon ends the folder part too
+      {"/srv/web/", 1, 2, "_1.png"},
+  };
+  for (const auto& c : cases) {
+    TNullPictureAdapter adapter;
+    adapter.SetOutputFileName(AnsiToUtf16(c.output));
+    adapter.SetPictureIndex(c.index);
+    adapter.GetPictureInformation()->PictureType = c.type;
+    EXPECT_EQ(Utf16ToAnsi(adapter.GetPictureFileName()), c.expected) << c.output;
+  }
+}
+
+TEST(PictureAdapter, OutputFileNameIsKeptInTheAnsiCodePage) {
+  TNullPictureAdapter adapter;
+  EXPECT_EQ(adapter.GetOutputFileName(), u"");
+  adapter.SetOutputFileName(u"/srv/Gr\u00FC\u00DFe/report.html");
+  EXPECT_EQ(adapter.GetOutputFileName(), u"/srv/Gr\u00FC\u00DFe/report.html");
+  adapter.GetPictureInformation()->PictureType = 2;
+  adapter.SetPictureIndex(1);
+  EXPECT_EQ(adapter.GetPictureFileName(), u"report_1.png");
+}
+
+TEST(PictureAdapter, NextPictureNumbersThePicturesAndForgetsThePreviousOne) {
+  TNullPictureAdapter adapter;
+  EXPECT_EQ(adapter.GetPictureIndex(), 0);
+  TPictureInformation* info = adapter.GetPictureInformation();
+  info->PictureType = 5;
+  info->MappingMode = 8;
+  info->WidthGoal = 1500;
+  info->HeightGoal = 750;
+  info->Width = 10;
+  info->Height = 20;
+  adapter.NextPicture();
+  EXPECT_EQ(adapter.GetPictureIndex(), 1);
+  // The same object, all fields back to zero.
+  EXPECT_EQ(adapter.GetPictureInformation(), info);
+  EXPECT_EQ(info->PictureType, 0);
+  EXPECT_EQ(info->MappingMode, 0);
+  EXPECT_EQ(info->WidthGoal, 0u);
+  EXPECT_EQ(info->HeightGoal, 0u);
+  EXPECT_EQ(info->Width, 0);
+  EXPECT_EQ(info->Height, 0);
+  adapter.NextPicture();
+  EXPECT_EQ(adapter.GetPictureIndex(), 2);
+}
+
+TEST(PictureAdapter, PrefixAndStreamAreStoredAsGiven) {
+  TNullPictureAdapter adapter;
+  adapter.SetPictureURLPrefix("images/");
+  EXPECT_EQ(adapter.GetPictureURLPrefix(), "images/");
+  EXPECT_EQ(adapter.GetStream(), nullptr);
+}
+
+// --------------------------------------------------------------- markup
+
+TEST(PictureAdapter, NullAdapterMarkup) {
+  TNullPictureAdapter adapter;
+  adapter.SetOutputFileName(u"C:\\web\\report.html");
+  Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {1, 2, 3}});
+  std::string html = Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {1, 2, 3}});
+  EXPECT_EQ(html, "<img src=\"report_2.png\" height=\"50\" width=\"100\" alt=\"report_2.png\" />");
+  adapter.SetPictureURLPrefix("http://example.org/img/");
+  EXPECT_EQ(adapter.GetHTML(),
+            "<img src=\"http://example.org/img/report_2.png\" height=\"50\" width=\"100\" alt=\"report_2.png\" />");
+}
+
+TEST(PictureAdapter, PixelSizesRoundUp) {
+  const struct {
+    std::uint32_t goal;
+    const char* pixels;
+  } cases[] = {{0, "0"}, {1, "1"}, {15, "1"}, {1500, "100"}, {1501, "101"}};
+  for (const auto& c : cases) {
+    TNullPictureAdapter adapter;
+    adapter.NextPicture();
+    adapter.GetPictureInformation()->PictureType = 3;
+    adapter.GetPictureInformation()->WidthGoal = c.goal;
+    adapter.GetPictureInformation()->HeightGoal = c.goal;
+    EXPECT_EQ(adapter.GetHTML(), std::string("<img src=\"picture1.jpg\" height=\"") + c.pixels + "\" width=\"" +
+                                     c.pixels + "\" alt=\"picture1.jpg\" />");
+  }
+}
+
+TEST(PictureAdapter, WmfAdapterMarkup) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(u"C:\\web\\report.html");
+  adapter.NextPicture();
+  TPictureInformation* info = adapter.GetPictureInformation();
+  info->PictureType = 5;
+  info->WidthGoal = 1500;
+  info->HeightGoal = 750;
+  EXPECT_EQ(adapter.GetHTML(), "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>");
+}
+
+TEST(PictureAdapter, NullAdapterWritesNothing) {
+  TNullPictureAdapter adapter;
+  const fs::path dir = fs::temp_directory_path() / ("vexolin-null-adapter-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    CurrentDirectory cd(dir);
+    EXPECT_EQ(Feed(adapter, {.Type = 2, .Data = {1, 2}}),
+              "<img src=\"picture1.png\" height=\"0\" width=\"0\" alt=\"picture1.png\" />");
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  fs::remove_all(dir);
+}
+
+// ------------------------------------------------------ picture files
+
+TEST_F(PictureFolder, HeaderOfA1500By750Picture) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  Feed(adapter, {.Type = 5, .MappingMode = 8, .WidthGoal = 1500, .HeightGoal = 750, .Data = {}});
+  Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {0x89}});
+  const Bytes expected = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64,
+                          0x00, 0x32, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x27, 0x57};
+  EXPECT_EQ(ReadFile(dir_ / "report_2.png"), expected);
+  EXPECT_EQ(Header(100, 50), expected);
+  // A picture group without data bytes creates no file.
+  EXPECT_EQ(Files(), std::vector<std::string>{"report_2.png"});
+}
+
+TEST_F(PictureFolder, ThreeMetafilesNamedAfterTheOutputFile) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  std::vector<std::string> html;
+  const std::uint32_t widths[] = {1500, 3000, 1501};
+  for (std::uint32_t w : widths)
+    html.push_back(Feed(adapter, {.Type = 5, .MappingMode = 8, .WidthGoal = w, .HeightGoal = 750,
+                                  .Data = kMetafileBytes}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"report_1.wmf", "report_2.wmf", "report_3.wmf"}));
+  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(100, 50), kMetafileBytes));
+  EXPECT_EQ(ReadFile(dir_ / "report_2.wmf"), Concat(Header(200, 50), kMetafileBytes));
+  EXPECT_EQ(ReadFile(dir_ / "report_3.wmf"), Concat(Header(101, 50), kMetafileBytes));
+  EXPECT_EQ(html[0], "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>");
+  EXPECT_EQ(html[1], "<img src=\"report_2.wmf\" height=\"50\" width=\"200\" border=\"0\"/>");
+  EXPECT_EQ(html[2], "<img src=\"report_3.wmf\" height=\"50\" width=\"101\" border=\"0\"/>");
+}
+
+TEST_F(PictureFolder, WithoutAnOutputFileNameThePicturesGoToTheCurrentDirectory) {
+  CurrentDirectory cd(dir_);
+  TWMFAdapter adapter;
+  for (int i = 0; i < 3; ++i) Feed(adapter, {.Type = 5, .MappingMode = 8, .Data = kMetafileBytes});
+  EXPECT_EQ(Files(), (std::vector<std::string>{"picture1.wmf", "picture2.wmf", "picture3.wmf"}));
+  EXPECT_EQ(ReadFile(dir_ / "picture3.wmf"), Concat(Header(0, 0), kMetafileBytes));
+}
+
+TEST_F(PictureFolder, OtherPicturesLeaveTheHeaderAlone) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report"));
+  Feed(adapter, {.Type = 2, .WidthGoal = 150, .HeightGoal = 300, .Data = {0x89, 0x50, 0x4E, 0x47}});
+  // A metafile of another mapping mode keeps its bytes out as well.
+  Feed(adapter, {.Type = 5, .MappingMode = 1, .Data = kMetafileBytes});
+  EXPECT_EQ(ReadFile(dir_ / "report_1.png"), Header(10, 20));
+  EXPECT_EQ(ReadFile(dir_ / "report_2.wmf"), Header(0, 0));
+}
+
+// The picture information starts afresh with every picture: a PNG after a
+// metafile of mapping mode 8 gets no metafile bytes, and a picture without
+// goal sizes gets none of the earlier picture's.
+TEST_F(PictureFolder, NothingCarriesOverFromThePreviousPicture) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  Feed(adapter, {.Type = 5, .MappingMode = 8, .WidthGoal = 1500, .HeightGoal = 750, .Data = kMetafileBytes});
+  const std::string html = Feed(adapter, {.Type = 2, .Data = {0x89, 0x50}});
+  EXPECT_EQ(ReadFile(dir_ / "report_2.png"), Header(0, 0));
+  EXPECT_EQ(html, "<img src=\"report_2.png\" height=\"0\" width=\"0\" border=\"0\"/>");
+  // A picture without a type of its own no longer borrows the previous one.
+  EXPECT_THROW(Feed(adapter, {.Data = {1}}), EAssertionFailed);
+}
+
+TEST_F(PictureFolder, SizesKnownAtTheFirstByteGoIntoTheHeader) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  adapter.NextPicture();
+  TPictureInformation* info = adapter.GetPictureInformation();
+  info->PictureType = 5;
+  info->MappingMode = 8;
+  adapter.WriteByte(0xAA);
+  info->WidthGoal = 1500;
+  info->HeightGoal = 750;
+  adapter.WriteByte(0xBB);
+  adapter.EndPicture();
+  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(0, 0), {0xAA, 0xBB}));
+  EXPECT_EQ(adapter.GetHTML(), "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>");
+}
+
+TEST_F(PictureFolder, AFirstPictureWithoutATypeFailsAtItsFirstByte) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  adapter.NextPicture();
+  EXPECT_THROW(adapter.WriteByte(1), EAssertionFailed);
+  EXPECT_EQ(adapter.GetStream(), nullptr);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PictureFolder, AFileThatCannotBeCreatedRaisesAndLeavesNoStream) {
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("missing/report.html"));
+  adapter.NextPicture();
+  adapter.GetPictureInformation()->PictureType = 2;
+  EXPECT_THROW(adapter.WriteByte(1), Exception);
+  EXPECT_EQ(adapter.GetStream(), nullptr);
+}
+
+TEST_F(PictureFolder, BeginPictureReplacesAnExistingFile) {
+  std::ofstream(dir_ / "report_1.png") << "an older and much longer file than the header";
+  TWMFAdapter adapter;
+  adapter.SetOutputFileName(Output("report.html"));
+  Feed(adapter, {.Type = 2, .Data = {1}});
+  EXPECT_EQ(ReadFile(dir_ / "report_1.png"), Header(0, 0));
+}
+
+// A conversion that fails or stops inside a picture group never ends the
+// picture: releasing the adapter closes the file, with all bytes written.
+TEST_F(PictureFolder, ReleasingTheAdapterClosesAnOpenPicture) {
+  std::shared_ptr<IVxPictureAdapter> adapter = std::make_shared<TWMFAdapter>();
+  adapter->SetOutputFileName(Output("report.html"));
+  adapter->NextPicture();
+  adapter->GetPictureInformation()->PictureType = 5;
+  adapter->GetPictureInformation()->MappingMode = 8;
+  for (std::uint8_t b : kMetafileBytes) adapter->WriteByte(b);
+  EXPECT_NE(adapter->GetStream(), nullptr);
+  adapter.reset();
+  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(0, 0), kMetafileBytes));
+}

@@ -1,0 +1,171 @@
+// The example picture adapters inside whole conversions: the component hands
+// them the pictures of the RTF input, they write the picture files and give
+// the markup that stands for each picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ExamplePictureAdapter.h"
+#include "ExamplePictureSupport.h"
+#include "VexolinXHTML.h"
+#include "VxCodePages.h"
+
+using namespace vexolin;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes Header(std::uint16_t width, std::uint16_t height) {
+  const std::uint16_t checksum = 0x5771 ^ width ^ height;
+  return {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,
+          static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
+          static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8),
+          0x60, 0x00, 0, 0, 0, 0,
+          static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)};
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Three metafiles of mapping mode 8, the second without goal sizes.
+const char* const kThreeMetafiles =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+    "one{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100090000\r\n030b}"
+    "two{\\pict\\wmetafile8\\picw10\\pich10 010009}"
+    "three{\\pict\\wmetafile8\\picwgoal1501\\pichgoal15 ff}\\par}";
+
+const Bytes kFirstBytes = {0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x0b};
+
+class PictureConversion : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vexolin-conversion-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    converter_.SetConvertPictures(true);
+    converter_.SetOnLog([this](TObject*, TLogLevel level, const std::string& text) {
+      if (level >= logError) errors_.push_back(text);
+    });
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  // Converts rtf as a file into dir_/report.html and returns the markup.
+  std::string ConvertFile(const std::string& rtf) {
+    {
+      std::ofstream(dir_ / "input.rtf", std::ios::binary) << rtf;
+    }
+    converter_.ConvertFile(dir_ / "input.rtf", dir_ / "report.html");
+    return ReadText(dir_ / "report.html");
+  }
+
+  std::vector<std::string> PictureFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "input.rtf" && name != "report.html") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  TZRVexolinXHTML converter_;
+  std::vector<std::string> errors_;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(PictureConversion, FileConversionNamesThePicturesAfterTheOutputFile) {
+  auto adapter = std::make_shared<TWMFAdapter>();
+  converter_.SetPictureAdapter(adapter);
+  const std::string html = ConvertFile(kThreeMetafiles);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"report_1.wmf", "report_2.wmf", "report_3.wmf"}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(Header(100, 50), kFirstBytes));
+  // The second picture sets no goal size: it has none, whatever the first had.
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.wmf"), Concat(Header(0, 0), {0x01, 0x00, 0x09}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_3.wmf"), Concat(Header(101, 1), {0xff}));
+  const std::string first = "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>";
+  const std::string second = "<img src=\"report_2.wmf\" height=\"0\" width=\"0\" border=\"0\"/>";
+  const std::string third = "<img src=\"report_3.wmf\" height=\"1\" width=\"101\" border=\"0\"/>";
+  // In the order of the pictures, each in place of its picture group.
+  const std::size_t p1 = html.find(first), p2 = html.find(second), p3 = html.find(third);
+  ASSERT_NE(p3, std::string::npos) << html;
+  EXPECT_LT(html.find("one"), p1);
+  EXPECT_LT(p1, html.find("two"));
+  EXPECT_LT(html.find("two"), p2);
+  EXPECT_LT(p2, html.find("three"));
+  EXPECT_LT(html.find("three"), p3);
+  // The file conversion hands the adapter the output name only while it runs.
+  EXPECT_EQ(adapter->GetOutputFileName(), u"");
+}
+
+TEST_F(PictureConversion, TextConversionWritesPicturesToTheCurrentDirectory) {
+  fs::current_path(dir_);
+  converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+  const std::string html = converter_.Convert(kThreeMetafiles);
+  EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"picture1.wmf", "picture2.wmf", "picture3.wmf"}));
+  EXPECT_TRUE(Contains(html, "<img src=\"picture1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>")) << html;
+  EXPECT_TRUE(Contains(html, "<img src=\"picture3.wmf\"")) << html;
+}
+
+TEST_F(PictureConversion, NullAdapterWritesNoFiles) {
+  converter_.SetPictureAdapter(std::make_shared<TNullPictureAdapter>());
+  const std::string html = ConvertFile(
+      "{\\rtf1\\ansi {\\pict\\pngblip\\picwgoal1500\\pichgoal750 89504e47}{\\pict\\jpegblip ffd8}\\par}");
+  EXPECT_TRUE(PictureFiles().empty());
+  EXPECT_TRUE(Contains(html, "<img src=\"report_1.png\" height=\"50\" width=\"100\" alt=\"report_1.png\" />"))
+      << html;
+  EXPECT_TRUE(Contains(html, "<img src=\"report_2.jpg\" height=\"0\" width=\"0\" alt=\"report_2.jpg\" />")) << html;
+}
+
+// A PNG after a metafile of mapping mode 8 is a PNG of its own: its file
+// holds the header alone, and none of the metafile's bytes or sizes.
+TEST_F(PictureConversion, APictureDoesNotInheritThePreviousPicturesInformation) {
+  converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+  const std::string html = ConvertFile(
+      "{\\rtf1\\ansi {\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}{\\pict\\pngblip 89504e47}\\par}");
+  EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"report_1.wmf", "report_2.png"}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.png"), Header(0, 0));
+  EXPECT_TRUE(Contains(html, "<img src=\"report_2.png\" height=\"0\" width=\"0\" border=\"0\"/>")) << html;
+}
+
+// A picture without a type control word fails the adapter's assertion; the
+// conversion reports it like any failure while parsing.
+TEST_F(PictureConversion, APictureWithoutATypeEndsTheConversion) {
+  converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+  const std::string result = converter_.Convert("{\\rtf1\\ansi text{\\pict\\picwgoal15 0102}\\par}");
+  EXPECT_EQ(result, "");
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].rfind("Assertion failure (source\\ExamplePictureSupport, line ", 0), 0u) << errors_[0];
+}
