@@ -294,10 +294,13 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
   }
 
   // Ready markup (a picture, a line break, a tab string) inside link text is
-  // no link text: as a link it would end up inside an href attribute.
-  if (ConvertHyperlinks && !readyMarkup && p->IsUnderline() && p->Color == "#0000ff") {
-    ConvertHyperlink(TextElement);
-    encodedIsText = false;
+  // no link text: as a link it would end up inside an href attribute. It
+  // loses the link's underline and colour all the same.
+  if (ConvertHyperlinks && p->IsUnderline() && p->Color == "#0000ff") {
+    if (!readyMarkup) {
+      ConvertHyperlink(TextElement);
+      encodedIsText = false;
+    }
     // The link is neither underlined nor coloured by the inline markup.
     TCharacterProperties& own = change();
     own.SetUnderline(false);
