@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "StubPictureAdapter.h"
+
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -22,24 +24,7 @@ struct LogRecord {
   std::string text;
 };
 
-class NullAdapter : public IVxPictureAdapter {
-public:
-  std::u16string GetOutputFileName() const override { return {}; }
-  void SetOutputFileName(const std::u16string&) override {}
-  std::string GetPictureURLPrefix() const override { return {}; }
-  void SetPictureURLPrefix(const std::string&) override {}
-  TStream* GetStream() const override { return nullptr; }
-  void SetStream(TStream*) override {}
-  TPictureInformation* GetPictureInformation() override { return &info_; }
-  void NextPicture() override {}
-  void BeginPicture() override {}
-  void WriteByte(std::uint8_t) override {}
-  void EndPicture() override {}
-  std::string GetHTML() override { return {}; }
-
-private:
-  TPictureInformation info_;
-};
+using NullAdapter = vexolin::test::TStubPictureAdapter;
 
 std::string MessageOf(auto call) {
   try {

@@ -3,6 +3,8 @@
 // CTest as well.
 #include <gtest/gtest.h>
 
+#include "StubPictureAdapter.h"
+
 #include <memory>
 #include <string>
 
@@ -13,22 +15,6 @@ using namespace vexolin;
 
 namespace {
 
-class TFixedPictureAdapter : public IVxPictureAdapter {
-public:
-  std::u16string GetOutputFileName() const override { return {}; }
-  void SetOutputFileName(const std::u16string&) override {}
-  std::string GetPictureURLPrefix() const override { return {}; }
-  void SetPictureURLPrefix(const std::string&) override {}
-  TStream* GetStream() const override { return nullptr; }
-  void SetStream(TStream*) override {}
-  TPictureInformation* GetPictureInformation() override { return &Info; }
-  void NextPicture() override {}
-  void BeginPicture() override {}
-  void WriteByte(std::uint8_t) override {}
-  void EndPicture() override {}
-  std::string GetHTML() override { return "<img src=\"p.png\" />"; }
-  TPictureInformation Info;
-};
 
 }  // namespace
 
@@ -40,7 +26,7 @@ TEST(FuzzFindings, ReadyMarkupInsideLinkTextIsNoLink) {
   c.SetAddOuterHTML(false);
   c.SetConvertHyperlinks(true);
   c.SetConvertPictures(true);
-  c.SetPictureAdapter(std::make_shared<TFixedPictureAdapter>());
+  c.SetPictureAdapter(std::make_shared<vexolin::test::TStubPictureAdapter>("<img src=\"p.png\" />"));
   const std::string body =
       c.Convert("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\ul\\cf1 http://a.example/{\\pict\\pngblip 89}\\line\\tab b}");
   EXPECT_NE(body.find("<a href=\"http://a.example/\">http://a.example/</a>"), std::string::npos) << body;

@@ -4,6 +4,8 @@
 // how such a step shows up here - there are no timing assertions).
 #include <gtest/gtest.h>
 
+#include "StubPictureAdapter.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,25 +22,16 @@ using namespace vexolin;
 namespace {
 
 // Counts what the parser hands to the picture adapter.
-class TCountingPictureAdapter : public IVxPictureAdapter {
+class TCountingPictureAdapter : public vexolin::test::TStubPictureAdapter {
 public:
-  std::u16string GetOutputFileName() const override { return {}; }
-  void SetOutputFileName(const std::u16string&) override {}
-  std::string GetPictureURLPrefix() const override { return {}; }
-  void SetPictureURLPrefix(const std::string&) override {}
-  TStream* GetStream() const override { return nullptr; }
-  void SetStream(TStream*) override {}
-  TPictureInformation* GetPictureInformation() override { return &Info; }
+  TCountingPictureAdapter() : TStubPictureAdapter("<img src=\"counted\" />") {}
   void NextPicture() override { ++Pictures; }
-  void BeginPicture() override {}
   void WriteByte(std::uint8_t value) override {
     ++Bytes;
     if (value != 0xAB) ++OtherBytes;
   }
   void EndPicture() override { ++Ends; }
-  std::string GetHTML() override { return "<img src=\"counted\" />"; }
 
-  TPictureInformation Info;
   std::int64_t Pictures = 0, Bytes = 0, OtherBytes = 0, Ends = 0;
 };
 
