@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "MetafileBytes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,31 +18,9 @@
 
 using namespace vexolin;
 namespace fs = std::filesystem;
+using namespace vexolin::test;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The placeable-metafile header that the WMF adapter writes for a picture of
-// width by height pixels.
-Bytes Header(std::uint16_t width, std::uint16_t height) {
-  const std::uint16_t checksum = 0x5771 ^ width ^ height;
-  return {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,
-          static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
-          static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8),
-          0x60, 0x00, 0, 0, 0, 0,
-          static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)};
-}
-
-Bytes Concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Feeds one picture to an adapter as the parser does: next picture, the
 // picture information, the data bytes, end of picture, then the markup.
@@ -278,8 +258,8 @@ TEST_F(PictureFolder, HeaderOfA1500By750Picture) {
   Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {0x89}});
   const Bytes expected = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64,
                           0x00, 0x32, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x27, 0x57};
-  EXPECT_EQ(ReadFile(dir_ / "report_2.png"), expected);
-  EXPECT_EQ(Header(100, 50), expected);
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.png"), expected);
+  EXPECT_EQ(MetafileHeader(100, 50), expected);
   // A picture group without data bytes creates no file.
   EXPECT_EQ(Files(), std::vector<std::string>{"report_2.png"});
 }
@@ -293,9 +273,9 @@ TEST_F(PictureFolder, ThreeMetafilesNamedAfterTheOutputFile) {
     html.push_back(Feed(adapter, {.Type = 5, .MappingMode = 8, .WidthGoal = w, .HeightGoal = 750,
                                   .Data = kMetafileBytes}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"report_1.wmf", "report_2.wmf", "report_3.wmf"}));
-  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(100, 50), kMetafileBytes));
-  EXPECT_EQ(ReadFile(dir_ / "report_2.wmf"), Concat(Header(200, 50), kMetafileBytes));
-  EXPECT_EQ(ReadFile(dir_ / "report_3.wmf"), Concat(Header(101, 50), kMetafileBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(100, 50), kMetafileBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.wmf"), Concat(MetafileHeader(200, 50), kMetafileBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "report_3.wmf"), Concat(MetafileHeader(101, 50), kMetafileBytes));
   EXPECT_EQ(html[0], "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>");
   EXPECT_EQ(html[1], "<img src=\"report_2.wmf\" height=\"50\" width=\"200\" border=\"0\"/>");
   EXPECT_EQ(html[2], "<img src=\"report_3.wmf\" height=\"50\" width=\"101\" border=\"0\"/>");
@@ -306,7 +286,7 @@ TEST_F(PictureFolder, WithoutAnOutputFileNameThePicturesGoToTheCurrentDirectory)
   TWMFAdapter adapter;
   for (int i = 0; i < 3; ++i) Feed(adapter, {.Type = 5, .MappingMode = 8, .Data = kMetafileBytes});
   EXPECT_EQ(Files(), (std::vector<std::string>{"picture1.wmf", "picture2.wmf", "picture3.wmf"}));
-  EXPECT_EQ(ReadFile(dir_ / "picture3.wmf"), Concat(Header(0, 0), kMetafileBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "picture3.wmf"), Concat(MetafileHeader(0, 0), kMetafileBytes));
 }
 
 TEST_F(PictureFolder, OtherPicturesLeaveTheHeaderAlone) {
@@ -315,8 +295,8 @@ TEST_F(PictureFolder, OtherPicturesLeaveTheHeaderAlone) {
   Feed(adapter, {.Type = 2, .WidthGoal = 150, .HeightGoal = 300, .Data = {0x89, 0x50, 0x4E, 0x47}});
   // A metafile of another mapping mode keeps its bytes out as well.
   Feed(adapter, {.Type = 5, .MappingMode = 1, .Data = kMetafileBytes});
-  EXPECT_EQ(ReadFile(dir_ / "report_1.png"), Header(10, 20));
-  EXPECT_EQ(ReadFile(dir_ / "report_2.wmf"), Header(0, 0));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.png"), MetafileHeader(10, 20));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.wmf"), MetafileHeader(0, 0));
 }
 
 // The picture information starts afresh with every picture: a PNG after a
@@ -327,7 +307,7 @@ TEST_F(PictureFolder, NothingCarriesOverFromThePreviousPicture) {
   adapter.SetOutputFileName(Output("report.html"));
   Feed(adapter, {.Type = 5, .MappingMode = 8, .WidthGoal = 1500, .HeightGoal = 750, .Data = kMetafileBytes});
   const std::string html = Feed(adapter, {.Type = 2, .Data = {0x89, 0x50}});
-  EXPECT_EQ(ReadFile(dir_ / "report_2.png"), Header(0, 0));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.png"), MetafileHeader(0, 0));
   EXPECT_EQ(html, "<img src=\"report_2.png\" height=\"0\" width=\"0\" border=\"0\"/>");
   // A picture without a type of its own no longer borrows the previous one.
   EXPECT_THROW(Feed(adapter, {.Data = {1}}), EAssertionFailed);
@@ -345,7 +325,7 @@ TEST_F(PictureFolder, SizesKnownAtTheFirstByteGoIntoTheHeader) {
   info->HeightGoal = 750;
   adapter.WriteByte(0xBB);
   adapter.EndPicture();
-  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(0, 0), {0xAA, 0xBB}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(0, 0), {0xAA, 0xBB}));
   EXPECT_EQ(adapter.GetHTML(), "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>");
 }
 
@@ -372,7 +352,7 @@ TEST_F(PictureFolder, BeginPictureReplacesAnExistingFile) {
   TWMFAdapter adapter;
   adapter.SetOutputFileName(Output("report.html"));
   Feed(adapter, {.Type = 2, .Data = {1}});
-  EXPECT_EQ(ReadFile(dir_ / "report_1.png"), Header(0, 0));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.png"), MetafileHeader(0, 0));
 }
 
 // A conversion that fails or stops inside a picture group never ends the
@@ -386,5 +366,5 @@ TEST_F(PictureFolder, ReleasingTheAdapterClosesAnOpenPicture) {
   for (std::uint8_t b : kMetafileBytes) adapter->WriteByte(b);
   EXPECT_NE(adapter->GetStream(), nullptr);
   adapter.reset();
-  EXPECT_EQ(ReadFile(dir_ / "report_1.wmf"), Concat(Header(0, 0), kMetafileBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(0, 0), kMetafileBytes));
 }

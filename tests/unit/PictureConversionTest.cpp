@@ -3,6 +3,8 @@
 // the markup that stands for each picture.
 #include <gtest/gtest.h>
 
+#include "MetafileBytes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,33 +22,13 @@
 
 using namespace vexolin;
 namespace fs = std::filesystem;
+using namespace vexolin::test;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes Header(std::uint16_t width, std::uint16_t height) {
-  const std::uint16_t checksum = 0x5771 ^ width ^ height;
-  return {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,
-          static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
-          static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8),
-          0x60, 0x00, 0, 0, 0, 0,
-          static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)};
-}
-
-Bytes Concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // Three metafiles of mapping mode 8, the second without goal sizes.
@@ -111,10 +93,10 @@ TEST_F(PictureConversion, FileConversionNamesThePicturesAfterTheOutputFile) {
   const std::string html = ConvertFile(kThreeMetafiles);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
   EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"report_1.wmf", "report_2.wmf", "report_3.wmf"}));
-  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(Header(100, 50), kFirstBytes));
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(100, 50), kFirstBytes));
   // The second picture sets no goal size: it has none, whatever the first had.
-  EXPECT_EQ(ReadBytes(dir_ / "report_2.wmf"), Concat(Header(0, 0), {0x01, 0x00, 0x09}));
-  EXPECT_EQ(ReadBytes(dir_ / "report_3.wmf"), Concat(Header(101, 1), {0xff}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.wmf"), Concat(MetafileHeader(0, 0), {0x01, 0x00, 0x09}));
+  EXPECT_EQ(ReadBytes(dir_ / "report_3.wmf"), Concat(MetafileHeader(101, 1), {0xff}));
   const std::string first = "<img src=\"report_1.wmf\" height=\"50\" width=\"100\" border=\"0\"/>";
   const std::string second = "<img src=\"report_2.wmf\" height=\"0\" width=\"0\" border=\"0\"/>";
   const std::string third = "<img src=\"report_3.wmf\" height=\"1\" width=\"101\" border=\"0\"/>";
@@ -156,7 +138,7 @@ TEST_F(PictureConversion, APictureDoesNotInheritThePreviousPicturesInformation) 
   const std::string html = ConvertFile(
       "{\\rtf1\\ansi {\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}{\\pict\\pngblip 89504e47}\\par}");
   EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"report_1.wmf", "report_2.png"}));
-  EXPECT_EQ(ReadBytes(dir_ / "report_2.png"), Header(0, 0));
+  EXPECT_EQ(ReadBytes(dir_ / "report_2.png"), MetafileHeader(0, 0));
   EXPECT_TRUE(Contains(html, "<img src=\"report_2.png\" height=\"0\" width=\"0\" border=\"0\"/>")) << html;
 }
 
