@@ -16,7 +16,7 @@ public:
   void AppendEncodedText(const std::u16string& text) override;
   TParagraphNode* AddParagraph() override;
 
-  TParagraphNode* LastParagraph() const { return static_cast<TParagraphNode*>(FChildren.back().get()); }
+  TParagraphNode* LastParagraph() const { return static_cast<TParagraphNode*>(LastChild()); }
   TParagraphNode* Paragraph(std::int32_t index) const { return static_cast<TParagraphNode*>(GetChild(index)); }
   // Appends one UTF-16 unit to the last run of the last paragraph.
   void AppendCharToLastRun(char16_t c) { LastParagraph()->LastRun()->AppendChar(c); }

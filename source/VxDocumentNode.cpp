@@ -26,10 +26,7 @@ TSimpleDomNode* TSimpleDomNode::GetChild(std::int32_t index) const {
   return FChildren[static_cast<std::size_t>(index)].get();
 }
 
-TSimpleDomNode* TSimpleDomNode::GetLastChild() const {
-  if (FChildren.empty()) ThrowListIndexError(-1);
-  return FChildren.back().get();
-}
+TSimpleDomNode* TSimpleDomNode::GetLastChild() const { return LastChild(); }
 
 std::int32_t TSimpleDomNode::IndexOf(const TSimpleDomNode* node) const {
   for (std::size_t i = 0; i < FChildren.size(); ++i)

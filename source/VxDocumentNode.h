@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "VxException.h"
+
 namespace vexolin {
 
 class TSimpleDomNode;
@@ -65,6 +67,14 @@ public:
   void AppendChar(char16_t c) { FText.push_back(c); }
 
 protected:
+  // The last child, or "List index out of bounds (-1)" when there is none
+  // (a host may have removed them all). Not virtual: the parser's
+  // per-character path goes through it.
+  TSimpleDomNode* LastChild() const {
+    if (FChildren.empty()) ThrowListIndexError(-1);
+    return FChildren.back().get();
+  }
+
   std::shared_ptr<void> FData;
   std::vector<std::unique_ptr<TSimpleDomNode>> FChildren;
   TSimpleDomNode* FParent;

@@ -26,8 +26,8 @@ public:
   TParagraphProperties& Properties() const override {
     return *static_cast<TParagraphProperties*>(FData.get());
   }
-  // The last run (a paragraph always has one).
-  TTextNode* LastRun() const { return static_cast<TTextNode*>(FChildren.back().get()); }
+  // The last run; a list error when a host has removed every run.
+  TTextNode* LastRun() const { return static_cast<TTextNode*>(LastChild()); }
   TTextNode* Run(std::int32_t index) const { return static_cast<TTextNode*>(GetChild(index)); }
 };
 

@@ -10,6 +10,17 @@ namespace {
 
 std::u16string U(const char* s) { return AnsiToUtf16(s); }
 
+// The message of the library error that f raises, or "no exception".
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "no exception";
+}
+
 }  // namespace
 
 TEST(DocumentTree, NewDocumentHasOneParagraphWithOneEmptyRun) {
@@ -112,15 +123,35 @@ TEST(DocumentTree, AppendChildKeepsCallOrderAndReturnsTheNode) {
 
 TEST(DocumentTree, OutOfBoundsMessages) {
   TSimpleDomDocument doc;
-  auto message = [](auto&& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return std::string("no exception");
-  };
-  EXPECT_EQ(message([&] { doc.GetChild(-1); }), "List index out of bounds (-1)");
-  EXPECT_EQ(message([&] { doc.GetChild(1); }), "List index out of bounds (1)");
-  EXPECT_EQ(message([&] { doc.LastParagraph()->Run(0)->GetLastChild(); }), "List index out of bounds (-1)");
+  EXPECT_EQ(ErrorOf([&] { doc.GetChild(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(ErrorOf([&] { doc.GetChild(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(ErrorOf([&] { doc.LastParagraph()->Run(0)->GetLastChild(); }), "List index out of bounds (-1)");
+}
+
+// A host's encoding handler may empty the tree; adding to it afterwards is a
+// list error, never a read past the end of an empty list.
+TEST(DocumentTree, AppendingToAnEmptiedTreeIsAListError) {
+  {
+    TSimpleDomDocument doc;
+    doc.RemoveChild(doc.GetLastChild());
+    ASSERT_EQ(doc.GetChildCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { doc.AppendText(U("x")); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { doc.AppendEncodedText(U("&nbsp;")); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { doc.AppendCharToLastRun(u'x'); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { doc.LastParagraph(); }), "List index out of bounds (-1)");
+  }
+  {
+    TSimpleDomDocument doc;
+    TParagraphNode* paragraph = doc.LastParagraph();
+    paragraph->RemoveChild(paragraph->LastRun());
+    ASSERT_EQ(paragraph->GetChildCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { doc.AppendText(U("x")); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { doc.AppendEncodedText(U("&nbsp;")); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { doc.AppendCharToLastRun(u'x'); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { paragraph->AddTextNodeIfNeeded(); }), "List index out of bounds (-1)");
+    // A new paragraph takes text again.
+    doc.AddParagraph();
+    doc.AppendText(U("y"));
+    EXPECT_EQ(doc.LastParagraph()->LastRun()->GetText(), U("y"));
+  }
 }
