@@ -365,7 +365,7 @@ std::string TCustomTranslator::EncodeText(std::u16string_view text) {
   // Called for every text run: one pass, one allocation in the common case.
   //   " & < >                  -> &quot; &amp; &lt; &gt;
   //   surrogate pair           -> one reference to its code point
-  //   lone surrogate           -> &#65533; (a surrogate code point is no character)
+  //   lone surrogate, U+FFFE, U+FFFF -> &#65533; (no characters; XML forbids them)
   //   other units of 128 or up -> &#n;
   //   U+0000-U+001F but TAB, LF, CR -> dropped (XML does not allow them)
   //   everything else below 128 is copied, the apostrophe too.
@@ -410,6 +410,8 @@ std::string TCustomTranslator::EncodeText(std::u16string_view text) {
       } else {
         code = 0xFFFD;
       }
+    } else if (c >= 0xFFFE) {
+      code = 0xFFFD;
     }
     AppendCharacterReference(out, code);
   }

@@ -371,6 +371,7 @@ TEST(Translator, EncodeIsTheSameForEveryType) {
       {"lone low surrogate", u"\xDE00z", "&#65533;z"},
       {"two highs then a low", u"\xD83D\xD83D\xDE00", "&#65533;&#128512;"},
       {"low before high is no pair", u"\xDE00\xD83D", "&#65533;&#65533;"},
+      {"U+FFFE and U+FFFF are no XML characters", u"a\uFFFE\uFFFFb\uFFFD", "a&#65533;&#65533;b&#65533;"},
       {"TAB, LF and CR stay", u"a\tb\nc\rd", "a\tb\nc\rd"},
       {"other controls are dropped", std::u16string(u"a\x01\x1F\x0B\x0C" u"b") + char16_t(0) + u"c", "abc"},
   };
