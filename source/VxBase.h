@@ -46,7 +46,7 @@ public:
   void SetConvertPictures(bool value) { ConvertPictures = value; }
   bool GetConvertSpaces() const { return ConvertSpaces; }
   void SetConvertSpaces(bool value) { ConvertSpaces = value; }
-  bool GetConvertToPlainText() const { return ConvertToPlainText; }
+  bool GetConvertToPlainText() const override { return ConvertToPlainText; }
   void SetConvertToPlainText(bool value) { ConvertToPlainText = value; }
   bool GetConvertUsingPrettyIndents() const { return ConvertUsingPrettyIndents; }
   void SetConvertUsingPrettyIndents(bool value);

@@ -82,6 +82,9 @@ public:
   virtual TFontConversionOptions GetFontConversionOptions() const = 0;
   virtual TVxOptionsOptimize* GetOptionsOptimize() const = 0;
   virtual std::string GetTabString() const = 0;
+  // Plain text is asked for: a tab is then a TAB character, not the tab
+  // string.
+  virtual bool GetConvertToPlainText() const = 0;
 };
 
 // The host's picture handler. While pictures are converted the parser calls

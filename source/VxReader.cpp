@@ -369,6 +369,10 @@ void TVxReader::ParseSpecialKeyword(std::uint8_t id, bool hasParameter, std::int
       break;
     case 5:  // "line", "row"
       if (FWriter->GetHidden()) break;
+      if (FConverter->GetConvertToPlainText()) {
+        FWriter->GetDocument()->AppendText(u"\r\n");
+        break;
+      }
       FWriter->GetDocument()->AppendEncodedText(AnsiToUtf16(FConverter->GetLineBreak()));
       FWriter->ApplyCharacterProperties();
       break;
@@ -792,6 +796,9 @@ void TVxReader::EndPicture() {
   if (!adapter) return;
   adapter->EndPicture();
   const std::string markup = FConverter->GetPictureAdapter()->GetHTML();
+  // The adapter is asked for its markup all the same, so that it sees the
+  // same calls on both roads; plain text has no place for it.
+  if (FConverter->GetConvertToPlainText()) return;
   FWriter->GetDocument()->AppendEncodedText(AnsiToUtf16(markup));
   FWriter->ApplyCharacterProperties();
 }

@@ -274,7 +274,12 @@ void TVxWriter::SetFirstIndent(std::int32_t twips) {
 
 // A tab becomes a run of its own that holds the tab markup, finished, with the
 // current attributes but no font family; the text after it starts a new run.
+// Plain text takes the TAB character itself.
 void TVxWriter::WriteTab() {
+  if (FOptions->GetConvertToPlainText()) {
+    FDocument->AppendCharToLastRun(u'\t');
+    return;
+  }
   ApplyCharacterProperties();
   FDocument->LastParagraph()->LastRun()->Properties().FontName.clear();
   FDocument->AppendEncodedText(AnsiToUtf16(FOptions->GetTabString()));

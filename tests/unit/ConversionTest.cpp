@@ -12,6 +12,7 @@
 
 #include "VexolinXHTML.h"
 #include "VxException.h"
+#include "StubPictureAdapter.h"
 
 #include <unistd.h>
 
@@ -258,6 +259,34 @@ TEST(Conversion, LogOfASuccessfulConversion) {
   vx.SetConvertToPlainText(true);
   EXPECT_EQ(vx.Convert("{\\rtf1 a\\par}"), "a\r\n\r\n");
   EXPECT_TRUE(log.empty());
+}
+
+// Plain text is text: the tab, the line break and the picture that the markup
+// road writes as ready markup are a TAB, a line end and nothing there, while
+// the picture adapter still gets every byte.
+TEST(Conversion, PlainTextHoldsNoMarkup) {
+  struct RecordingAdapter : test::TStubPictureAdapter {
+    using TStubPictureAdapter::TStubPictureAdapter;
+    void WriteByte(std::uint8_t value) override { bytes.push_back(value); }
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::string rtf = "{\\rtf1 a\\tab b\\line c{\\pict\\pngblip 89504e47}d\\par}";
+  for (const bool plain : {true, false}) {
+    SCOPED_TRACE(plain ? "plain text" : "markup");
+    TZRVexolinXHTML vx;
+    auto adapter = std::make_shared<RecordingAdapter>("<img src=\"p.png\" />");
+    vx.SetPictureAdapter(adapter);
+    vx.SetConvertPictures(true);
+    vx.SetAddOuterHTML(false);
+    vx.SetTabString("[tab]");
+    vx.SetConvertToPlainText(plain);
+    const std::string out = vx.Convert(rtf);
+    if (plain)
+      EXPECT_EQ(out, "a\tb\r\ncd\r\n\r\n");
+    else
+      EXPECT_EQ(out, P("a[tab]b<br />c<img src=\"p.png\" />d"));
+    EXPECT_EQ(adapter->bytes, (std::vector<std::uint8_t>{0x89, 0x50, 0x4E, 0x47}));
+  }
 }
 
 TEST(Conversion, TextWithoutHeader) {

@@ -28,6 +28,8 @@ public:
   TFontConversionOptions GetFontConversionOptions() const override { return FontOptions; }
   TVxOptionsOptimize* GetOptionsOptimize() const override { return const_cast<TVxOptionsOptimize*>(&Optimize); }
   std::string GetTabString() const override { return TabString; }
+  bool GetConvertToPlainText() const override { return ConvertToPlainText; }
+  bool ConvertToPlainText = false;
 };
 
 class WriterTest : public ::testing::Test {
