@@ -331,6 +331,7 @@ const char16_t* SingleByteTable(int codePage) {
     case 1256: return kCp1256ToUnicode;
     case 1257: return kCp1257ToUnicode;
     case 1258: return kCp1258ToUnicode;
+    case 10000: return kCp10000ToUnicode;
     default: return nullptr;
   }
 }

@@ -32,7 +32,7 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // ------------------------------------------------------- other code pages
 // True for the code pages this build can decode: 874, 932, 936, 949, 950,
-// 1250-1258.
+// 1250-1258 and 10000 (Mac Roman).
 bool IsKnownCodePage(int codePage);
 // The 256-entry table of a single-byte code page; nullptr for a double-byte
 // or unknown page. Entries of 0xFFFF do not occur: bytes that Windows leaves

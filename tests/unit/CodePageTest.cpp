@@ -15,7 +15,7 @@ using namespace vexolin;
 
 namespace {
 
-const int kSingleBytePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+const int kSingleBytePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000};
 const int kDoubleBytePages[] = {932, 936, 949, 950};
 
 std::string Hex(std::u16string_view s) {
@@ -41,7 +41,7 @@ TEST(CodePage, KnownPages) {
     EXPECT_EQ(SingleByteTable(cp), nullptr) << cp;
     EXPECT_TRUE(IsDoubleByteCodePage(cp)) << cp;
   }
-  for (int cp : {0, 1, 437, 850, 1200, 1259, 20127, 65001}) {
+  for (int cp : {0, 1, 437, 850, 1200, 1259, 10001, 20127, 65001}) {
     EXPECT_FALSE(IsKnownCodePage(cp)) << cp;
     EXPECT_EQ(SingleByteTable(cp), nullptr) << cp;
     EXPECT_TRUE(DecodeCodePage("abc", cp).empty()) << cp;
@@ -98,6 +98,10 @@ TEST(CodePage, DecodesAsWindows) {
       {1258, "\xC3\xCC\xD2\xF5\xFE\x8E", u"\u0102\u0300\u0309\u01A1\u20AB\u008E"},
       // Thai; glibc rejects 81 DB-DE FC-FF.
       {874, "\xA1\xDF\x80\x81\xDB\xDE\xFC\xFF", u"\u0E01\u0E3F\u20AC\u0081\uF8C1\uF8C4\uF8C5\uF8C8"},
+      // Mac Roman: the ohm sign and the currency sign where Apple's later
+      // mapping has the Greek capital omega and the euro sign.
+      {10000, "\x8E\x9F\xA5\x80\xA0\xCA\xD5\xDE\xFF", u"\u00E9\u00FC\u2022\u00C4\u2020\u00A0\u2019\uFB01\u02C7"},
+      {10000, "\xB5\xBD\xC6\xDB\xE0\xF0\xF5", u"\u00B5\u2126\u2206\u00A4\u2021\uF8FF\u0131"},
 
       // Japanese (Shift-JIS).
       {932, "\x82\xA0\x81\x40\x88\x9F", u"\u3042\u3000\u4E9C"},
