@@ -202,6 +202,32 @@ constexpr PairRun kCp936Eudc[] = {
     {0xF8, 0xFE, 0xA1, 0xFE, 1, 0, 0xE234},
     {0xA1, 0xA7, 0x40, 0x7E, 0x80, 0xA0, 0xE4C6},
 };
+// The codes of rows A2, A4-A9, D7 and FE that GBK leaves unassigned, which
+// glibc does not decode either. Windows numbers them U+E766-U+E864, one after
+// another in code order (FE7F is no code: 7F is never a trail byte).
+struct PairSpan {
+  std::uint16_t first, last;  // lead byte * 256 + trail byte
+};
+constexpr PairSpan kCp936Unassigned[] = {
+    {0xA2AB, 0xA2B0}, {0xA2E3, 0xA2E4}, {0xA2EF, 0xA2F0}, {0xA2FD, 0xA2FE}, {0xA4F4, 0xA4FE}, {0xA5F7, 0xA5FE},
+    {0xA6B9, 0xA6C0}, {0xA6D9, 0xA6DF}, {0xA6EC, 0xA6ED}, {0xA6F3, 0xA6F3}, {0xA6F6, 0xA6FE}, {0xA7C2, 0xA7D0},
+    {0xA7F2, 0xA7FE}, {0xA896, 0xA8A0}, {0xA8BC, 0xA8BC}, {0xA8BF, 0xA8BF}, {0xA8C1, 0xA8C4}, {0xA8EA, 0xA8FE},
+    {0xA958, 0xA958}, {0xA95B, 0xA95B}, {0xA95D, 0xA95F}, {0xA989, 0xA995}, {0xA997, 0xA9A3}, {0xA9F0, 0xA9FE},
+    {0xD7FA, 0xD7FE}, {0xFE50, 0xFEA0},
+};
+constexpr char16_t kCp936UnassignedFirst = 0xE766;
+
+constexpr bool IsGbkTrail(int trail) { return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE); }
+
+constexpr int CountCodes(const PairSpan* spans, std::size_t count) {
+  int n = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    for (int code = spans[i].first; code <= spans[i].last; ++code) n += IsGbkTrail(code & 0xFF) ? 1 : 0;
+  return n;
+}
+static_assert(CountCodes(kCp936Unassigned, std::size(kCp936Unassigned)) == 0xE864 - kCp936UnassignedFirst + 1,
+              "the unassigned GBK codes take U+E766-U+E864");
+
 constexpr PairRun kCp949Eudc[] = {
     {0xC9, 0xC9, 0xA1, 0xFE, 1, 0, 0xE000},
     {0xFE, 0xFE, 0xA1, 0xFE, 1, 0, 0xE05E},
@@ -273,10 +299,22 @@ void ApplyRuns(DoubleBytePage& p, const PairRun* runs, std::size_t count) {
   }
 }
 
+// Numbers the codes of the spans one after another from the code point first.
+void ApplySpans(DoubleBytePage& p, const PairSpan* spans, std::size_t count, char16_t first) {
+  char16_t c = first;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int code = spans[i].first; code <= spans[i].last; ++code) {
+      if (!IsGbkTrail(code & 0xFF)) continue;
+      p.pairs[static_cast<std::size_t>(p.row[code >> 8]) * 256 + static_cast<std::size_t>(code & 0xFF)] = c++;
+    }
+  }
+}
+
 // Decodes every lead/trail pair through iconv, one conversion per pair, so
 // that an invalid pair cannot disturb its neighbours. Pairs iconv rejects, or
 // that do not come out as exactly one BMP character, get the default
-// character; then the Windows-only end-user-defined areas are filled in.
+// character; then the Windows-only end-user-defined areas, and in 936 the
+// private-use numbering of the codes GBK leaves unassigned, are filled in.
 void BuildPairs(DoubleBytePage& p) {
   const std::size_t size = static_cast<std::size_t>(p.rowCount) * 256;
   p.pairs = std::make_unique<char16_t[]>(size);
@@ -304,7 +342,10 @@ void BuildPairs(DoubleBytePage& p) {
   }
 
   switch (p.codePage) {
-    case 936: ApplyRuns(p, kCp936Eudc, std::size(kCp936Eudc)); break;
+    case 936:
+      ApplyRuns(p, kCp936Eudc, std::size(kCp936Eudc));
+      ApplySpans(p, kCp936Unassigned, std::size(kCp936Unassigned), kCp936UnassignedFirst);
+      break;
     case 949: ApplyRuns(p, kCp949Eudc, std::size(kCp949Eudc)); break;
     case 950: ApplyRuns(p, kCp950Eudc, std::size(kCp950Eudc)); break;
   }
@@ -331,6 +372,7 @@ const char16_t* SingleByteTable(int codePage) {
     case 1256: return kCp1256ToUnicode;
     case 1257: return kCp1257ToUnicode;
     case 1258: return kCp1258ToUnicode;
+    case 10000: return kCp10000ToUnicode;
     default: return nullptr;
   }
 }

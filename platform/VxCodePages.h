@@ -32,7 +32,7 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // ------------------------------------------------------- other code pages
 // True for the code pages this build can decode: 874, 932, 936, 949, 950,
-// 1250-1258.
+// 1250-1258 and 10000 (Mac Roman).
 bool IsKnownCodePage(int codePage);
 // The 256-entry table of a single-byte code page; nullptr for a double-byte
 // or unknown page. Entries of 0xFFFF do not occur: bytes that Windows leaves
@@ -51,7 +51,8 @@ char16_t DecodeSingleInDoubleByte(int codePage, unsigned char b);
 // is U+30FB (katakana middle dot) in 932 and "?" in 936, 949 and 950, as in
 // Windows. The pair table of a page is built on first use, once, from glibc's
 // iconv plus the pairs Windows adds (the end-user-defined areas of 936, 949
-// and 950, which decode to private-use code points).
+// and 950, and the codes of 936 that GBK leaves unassigned, which all decode
+// to private-use code points).
 char16_t DecodeDoubleByte(int codePage, unsigned char lead, unsigned char trail);
 
 // Decodes a whole byte string in a code page, as MultiByteToWideChar with

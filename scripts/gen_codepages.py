@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes platform/VxCodePageTables.cpp: the 256-entry decoding tables of the
-single-byte Windows code pages 874 and 1250-1258 (1252 lives in
-VxCodePages.cpp as the ANSI code page of the build).
+single-byte Windows code pages 874, 1250-1258 and 10000 (Mac Roman; 1252
+lives in VxCodePages.cpp as the ANSI code page of the build).
 
 Each table is what MultiByteToWideChar (flags 0) gives for every byte of that
-Windows code page. The base is Python's cp874/cp125x codecs, which follow the
-published Microsoft mapping files; those files leave some bytes undefined,
-while Windows itself maps every byte. WINDOWS_EXTRA below lists how Windows
-maps each of them, and the script refuses to write a table with a byte left
-over, or with an extra entry for a byte the codec already maps.
+Windows code page. The base is Python's codec of the page (cp874, cp125x,
+mac_roman). The cp codecs follow the published Microsoft mapping files; those
+files leave some bytes undefined, while Windows itself maps every byte.
+WINDOWS_EXTRA below lists how Windows maps each of them, and the script
+refuses to write a table with a byte left over, or with an extra entry for a
+byte the codec already maps. Python's mac_roman follows Apple's later
+revision of the Mac OS Roman mapping, which Windows did not take over:
+WINDOWS_CHANGED lists the bytes where Windows differs, each with the codec's
+value, and the script refuses an entry whose codec value does not match.
 
 Usage: scripts/gen_codepages.py [output file]   (default: platform/VxCodePageTables.cpp)
 """
@@ -67,15 +71,32 @@ WINDOWS_EXTRA = {
     # Vietnamese. Windows decodes byte by byte: the five combining tone marks
     # (0xCC, 0xD2, 0xDE, 0xEC, 0xF2) are never composed with the letter before.
     1258: same_value(0x81, 0x8A, (0x8D, 0x90), 0x9A, 0x9D, 0x9E),
+    # Mac Roman: the codec defines every byte (0xF0, the Apple logo, as
+    # U+F8FF, which Windows gives as well).
+    10000: {},
 }
+
+# Bytes that the codec maps to one character and Windows to another:
+# byte: (codec's code point, Windows' code point).
+WINDOWS_CHANGED = {
+    # Windows keeps the original Mac OS Roman characters at the two
+    # positions that Apple revised: the ohm sign (Apple now gives the Greek
+    # capital omega) and the currency sign (Apple now gives the euro sign).
+    10000: {0xBD: (0x03A9, 0x2126), 0xDB: (0x20AC, 0x00A4)},
+}
+
+# Python's codec of a code page, where it is not named cpNNN.
+CODEC_NAMES = {10000: "mac_roman"}
 
 
 def build_table(code_page):
     extra = WINDOWS_EXTRA[code_page]
+    changed = WINDOWS_CHANGED.get(code_page, {})
+    codec = CODEC_NAMES.get(code_page, "cp%d" % code_page)
     table = []
     for b in range(256):
         try:
-            text = bytes([b]).decode("cp%d" % code_page)
+            text = bytes([b]).decode(codec)
         except UnicodeDecodeError:
             text = None
         if text is not None:
@@ -83,7 +104,16 @@ def build_table(code_page):
                 sys.exit("cp%d: byte 0x%02X is mapped by the codec and listed as extra" % (code_page, b))
             if len(text) != 1:
                 sys.exit("cp%d: byte 0x%02X decodes to %d characters" % (code_page, b, len(text)))
+            if b in changed:
+                codec_value, windows_value = changed[b]
+                if ord(text) != codec_value:
+                    sys.exit("cp%d: byte 0x%02X decodes to U+%04X in the codec, not U+%04X"
+                             % (code_page, b, ord(text), codec_value))
+                table.append(windows_value)
+                continue
             table.append(ord(text))
+        elif b in changed:
+            sys.exit("cp%d: byte 0x%02X is undefined in the codec and listed as changed" % (code_page, b))
         elif b in extra:
             table.append(extra[b])
         else:

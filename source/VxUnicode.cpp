@@ -9,10 +9,6 @@ namespace vexolin {
 
 namespace {
 
-bool IsDoubleByteCharset(std::int32_t charset) {
-  return charset == 128 || charset == 129 || charset == 134 || charset == 136;
-}
-
 // Code page 0 is the system's ANSI code page, Windows-1252 in this build.
 const char16_t* TableFor(std::int32_t codePage) {
   return codePage == 0 ? kCp1252ToUnicode : SingleByteTable(codePage);
@@ -94,6 +90,8 @@ constexpr std::array<char16_t, 256> kSymbolToUnicode = MakeSymbolTable();
 std::int32_t CharsetToCodePage(std::int32_t charset) {
   switch (charset) {
     case 2: return 0;
+    case 77: return 10000;  // Macintosh (Mac Roman)
+    case 78: return 932;    // Macintosh Japanese: Shift-JIS text
     case 128: return 932;
     case 129: return 949;
     case 134: return 936;
@@ -124,7 +122,9 @@ void TUnicodeConverter::SetCharset(std::int32_t charset) {
   Charset = charset;
   CodePage = CharsetToCodePage(charset);
   Table = TableFor(CodePage);
-  IsDoubleByte = IsDoubleByteCharset(charset);
+  // The code page decides: the character sets of a double-byte page are
+  // converted in pairs.
+  IsDoubleByte = IsDoubleByteCodePage(CodePage);
   // A byte left pending by the previous set is dropped when a double-byte
   // set starts; single-byte conversion never looks at it.
   if (IsDoubleByte) {

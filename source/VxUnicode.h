@@ -10,7 +10,8 @@
 namespace vexolin {
 
 // RTF character-set number to Windows code page (0: the system's ANSI code
-// page); unlisted character sets give 1252.
+// page); unlisted character sets give 1252. A character set is converted in
+// pairs exactly when its code page is a double-byte page (IsDoubleByteCodePage).
 std::int32_t CharsetToCodePage(std::int32_t charset);
 
 // Text written in the Symbol font to Unicode, one unit per byte, through the

@@ -64,10 +64,10 @@ void RunScript(const Script& s) {
 
 TEST(CharsetConversion, CharsetToCodePage) {
   const std::pair<int, int> cases[] = {
-      {0, 1252},   {2, 0},      {128, 932},  {129, 949},  {134, 936},   {136, 950},  {161, 1253},
-      {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},  {204, 1251}, {222, 874},
-      {238, 1250}, {1, 1252},   {77, 1252},  {130, 1252}, {255, 1252},  {-1, 1252},  {-128, 1252},
-      {256, 1252}, {384, 1252}, {1252, 1252}};
+      {0, 1252},   {2, 0},      {77, 10000}, {78, 932},   {128, 932},   {129, 949},  {134, 936},
+      {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},  {178, 1256}, {186, 1257},
+      {204, 1251}, {222, 874},  {238, 1250}, {1, 1252},   {76, 1252},   {79, 1252},  {130, 1252},
+      {255, 1252}, {-1, 1252},  {-128, 1252}, {256, 1252}, {384, 1252}, {1252, 1252}};
   for (auto [charset, codePage] : cases) EXPECT_EQ(CharsetToCodePage(charset), codePage) << charset;
 }
 
@@ -95,8 +95,17 @@ TEST(CharsetConversion, Scripts) {
       {"selecting the same set keeps a pending byte", {Cs(128), B(130, u""), Cs(128), B(160, u"\u3042")}, 932, true},
       {"Symbol uses the ANSI code page", {Cs(2), B(0xE9, u"\u00E9"), B(0x80, u"\u20AC")}, 0, false},
       {"unlisted sets are single-byte Windows-1252",
-       {Cs(1), B(0xE9, u"\u00E9"), Cs(77), B(0x82, u"\u201A"), Cs(130), B(0x82, u"\u201A"), B(0xA0, u"\u00A0")},
+       {Cs(1), B(0xE9, u"\u00E9"), Cs(255), B(0x82, u"\u201A"), Cs(130), B(0x82, u"\u201A"), B(0xA0, u"\u00A0")},
        1252, false},
+      // Macintosh documents: Mac Roman, and Macintosh Japanese, which is
+      // Shift-JIS text.
+      {"Mac Roman",
+       {Cs(77), B(0x8E, u"\u00E9"), B(0x9F, u"\u00FC"), B(0xA5, u"\u2022"), B(0xDB, u"\u00A4"), B(0x41, u"A")}, 10000,
+       false},
+      {"Macintosh Japanese pairs",
+       {Cs(77), Cs(78), B(0x82, u""), B(0xA8, u"\u304A"), B(0x93, u""), B(0xC7, u"\u8AAD"), B(0xB1, u"\uFF71"),
+        B(0x82, u""), Cs(128), B(0xA0, u"\uF8F0")},
+       932, true},
       {"a single-byte set keeps a pending byte that a double-byte set drops later",
        {Cs(128), B(0x82, u""), Cs(0), B(0xE9, u"\u00E9"), Cs(136), B(0xA4, u""), B(0x40, u"\u4E00")}, 950, true},
       // Pairs open only on lead bytes; every other byte decodes at once.
@@ -123,11 +132,11 @@ TEST(CharsetConversion, Scripts) {
   for (const auto& s : scripts) RunScript(s);
 }
 
-TEST(CharsetConversion, IsDoubleByteExactlyForTheFourEastAsianSets) {
+TEST(CharsetConversion, IsDoubleByteExactlyForTheEastAsianSets) {
   for (int cs = -2; cs < 260; ++cs) {
     TUnicodeConverter conv;
     conv.SetCharset(cs);
-    EXPECT_EQ(conv.GetIsDoubleByte(), cs == 128 || cs == 129 || cs == 134 || cs == 136) << cs;
+    EXPECT_EQ(conv.GetIsDoubleByte(), cs == 78 || cs == 128 || cs == 129 || cs == 134 || cs == 136) << cs;
     EXPECT_EQ(conv.GetCodePage(), CharsetToCodePage(cs)) << cs;
   }
 }
@@ -171,10 +180,11 @@ TEST(CharsetConversion, SymbolToUnicode) {
 }
 
 TEST(CharsetConversion, MultiByteToWide) {
-  for (std::uint16_t cp : {0, 874, 932, 936, 949, 950, 1250, 1252, 1258, 65001, 437})
+  for (std::uint16_t cp : {0, 874, 932, 936, 949, 950, 1250, 1252, 1258, 10000, 65001, 437})
     EXPECT_TRUE(MultiByteToWide("", cp).empty()) << cp;
   EXPECT_EQ(MultiByteToWide("\x80\x81", 0), u"\u20AC\u0081");  // code page 0: the ANSI code page
   EXPECT_EQ(MultiByteToWide("\xC0", 1251), u"\u0410");
+  EXPECT_EQ(MultiByteToWide("\x8E\xBD", 10000), u"\u00E9\u2126");
   EXPECT_EQ(MultiByteToWide("\x82\xA0", 932), u"\u3042");
   EXPECT_TRUE(MultiByteToWide("abc", 437).empty());  // a code page this build cannot convert
 }

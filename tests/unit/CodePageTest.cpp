@@ -15,7 +15,7 @@ using namespace vexolin;
 
 namespace {
 
-const int kSingleBytePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+const int kSingleBytePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000};
 const int kDoubleBytePages[] = {932, 936, 949, 950};
 
 std::string Hex(std::u16string_view s) {
@@ -41,7 +41,7 @@ TEST(CodePage, KnownPages) {
     EXPECT_EQ(SingleByteTable(cp), nullptr) << cp;
     EXPECT_TRUE(IsDoubleByteCodePage(cp)) << cp;
   }
-  for (int cp : {0, 1, 437, 850, 1200, 1259, 20127, 65001}) {
+  for (int cp : {0, 1, 437, 850, 1200, 1259, 10001, 20127, 65001}) {
     EXPECT_FALSE(IsKnownCodePage(cp)) << cp;
     EXPECT_EQ(SingleByteTable(cp), nullptr) << cp;
     EXPECT_TRUE(DecodeCodePage("abc", cp).empty()) << cp;
@@ -98,6 +98,10 @@ TEST(CodePage, DecodesAsWindows) {
       {1258, "\xC3\xCC\xD2\xF5\xFE\x8E", u"\u0102\u0300\u0309\u01A1\u20AB\u008E"},
       // Thai; glibc rejects 81 DB-DE FC-FF.
       {874, "\xA1\xDF\x80\x81\xDB\xDE\xFC\xFF", u"\u0E01\u0E3F\u20AC\u0081\uF8C1\uF8C4\uF8C5\uF8C8"},
+      // Mac Roman: the ohm sign and the currency sign where Apple's later
+      // mapping has the Greek capital omega and the euro sign.
+      {10000, "\x8E\x9F\xA5\x80\xA0\xCA\xD5\xDE\xFF", u"\u00E9\u00FC\u2022\u00C4\u2020\u00A0\u2019\uFB01\u02C7"},
+      {10000, "\xB5\xBD\xC6\xDB\xE0\xF0\xF5", u"\u00B5\u2126\u2206\u00A4\u2021\uF8FF\u0131"},
 
       // Japanese (Shift-JIS).
       {932, "\x82\xA0\x81\x40\x88\x9F", u"\u3042\u3000\u4E9C"},
@@ -112,6 +116,16 @@ TEST(CodePage, DecodesAsWindows) {
       {936, "\x80\xFF", u"\u20AC\uF8F5"},
       {936, "\xAA\xA1\xAF\xFE\xF8\xA1\xFE\xFE\xA1\x40\xA7\xA0", u"\uE000\uE233\uE234\uE4C5\uE4C6\uE765"},
       {936, "\x81\x20", u"?"},
+      // The codes of rows A2, A4-A9, D7 and FE that GBK leaves unassigned:
+      // private-use code points, one after another in code order.
+      {936, "\xA2\xAB\xA2\xB0\xA2\xE3\xA2\xFE\xA4\xF4\xA6\xD9\xA6\xF3\xA6\xF6\xA7\xFE",
+       u"\uE766\uE76B\uE76C\uE771\uE772\uE78D\uE796\uE797\uE7BB"},
+      {936, "\xA8\x96\xA8\xBC\xA8\xBF\xA8\xC4\xA9\x58\xA9\x89\xA9\x95\xA9\xA3\xA9\xFE",
+       u"\uE7BC\uE7C7\uE7C8\uE7CC\uE7E2\uE7E7\uE7F3\uE800\uE80F"},
+      {936, "\xD7\xFA\xD7\xFE\xFE\x50\xFE\x7E\xFE\x80\xFE\xA0", u"\uE810\uE814\uE815\uE843\uE844\uE864"},
+      // Their neighbours keep their characters.
+      {936, "\xA2\xAA\xA2\xB1\xA6\xF4\xA9\x96\xD7\xF9\xFE\x7F\xFE\xA1",
+       u"\u2179\u2488\uFE33\u3007\u5EA7?\uE468"},
       // Korean (Unified Hangul Code).
       {949, "\xB0\xA1\x81\x41\xA2\xE6", u"\uAC00\uAC02\u20AC"},
       {949, "\x80\xFF", u"\u0080\uF8F7"},
@@ -127,6 +141,24 @@ TEST(CodePage, DecodesAsWindows) {
   for (const auto& c : cases) {
     EXPECT_EQ(Hex(DecodeCodePage(c.bytes, c.codePage)), Hex(c.expected)) << "code page " << c.codePage;
   }
+}
+
+// Windows decodes every GBK code (lead 81-FE, trail 40-7E or 80-FE) to a
+// character of its own; the 255 codes that GBK leaves unassigned take the
+// private-use code points U+E766-U+E864, each once.
+TEST(CodePage, Cp936DecodesEveryGbkCode) {
+  std::set<char16_t> privateUse;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const char16_t c = DecodeDoubleByte(936, static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      EXPECT_NE(c, u'?') << std::hex << lead << " " << trail;
+      if (c >= 0xE766 && c <= 0xE864) {
+        EXPECT_TRUE(privateUse.insert(c).second) << std::hex << lead << " " << trail;
+      }
+    }
+  }
+  EXPECT_EQ(privateUse.size(), 255u);
 }
 
 TEST(CodePage, LeadBytes) {

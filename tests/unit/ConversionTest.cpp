@@ -125,6 +125,10 @@ TEST(Conversion, WholeDocuments) {
       vx.SetHyperlinkOptions(options);
     };
   };
+  auto noFontFormatting = [](TZRVexolinXHTML& vx) {
+    BodyOnly(vx);
+    vx.SetFontConversionOptions({});
+  };
   const Case cases[] = {
       {"component defaults", "{\\rtf1 Hello\\par}", nullptr, kDefaultHead + P("Hello") + kFoot},
       {"escaped text", "{\\rtf1 a<b & \"c\" \\'e9\\par}", BodyOnly, P("a&lt;b &amp; &quot;c&quot; &#233;")},
@@ -228,6 +232,12 @@ TEST(Conversion, WholeDocuments) {
        P("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&#945;&#946;")},
       {"font names outside ASCII", "{\\rtf1{\\fonttbl{\\f0\\fnil Sch\\'f6n;}}\\f0 a\\par}", BodyOnly,
        P("<span style=\r\n      \"font-family:Sch&#246;n;\">a</span>")},
+      // Macintosh documents: the document's character set, taken on by
+      // \\plain, is Mac Roman; Macintosh Japanese fonts hold Shift-JIS text.
+      {"Macintosh document", "{\\rtf1\\mac\\plain \\'8e\\'9f\\'a5\\par}", noFontFormatting, P("&#233;&#252;&#8226;")},
+      {"Macintosh Japanese font",
+       "{\\rtf1\\mac{\\fonttbl{\\f0\\fnil\\fcharset78 M;}}\\f0 \\'82\\'a8\\'93\\'c7\\par}", noFontFormatting,
+       P("&#12362;&#35501;")},
   };
   for (const auto& c : cases) {
     TZRVexolinXHTML vx;
