@@ -333,7 +333,10 @@ void TVxReader::TranslateKeyword(std::string_view keyword, bool hasParameter, st
 void TVxReader::ChangeDestination(const TTokenDef& row) {
   if (IsFieldWord(row.Keyword)) return;
   const TRtfDestination id = row.DestinationId;
-  if (id < rdParagraphNumbering) {
+  if (id == rdFontTable) {
+    FDestination = id;
+    StartFontTable();
+  } else if (id < rdParagraphNumbering) {
     FDestination = id;
   } else if (id == rdParagraphNumbering) {
     FDestination = rdParagraphNumbering;
@@ -393,7 +396,13 @@ void TVxReader::SkipRestOfWord() {
 void TVxReader::WriteToDestination(char c) {
   switch (FDestination) {
     case rdFontTable:
-      FFontName.push_back(c);
+      // A ";" ends an entry, whether or not the entry has a group of its own.
+      if (c == ';') {
+        AddFont();
+        FFontEntryEnded = true;
+      } else {
+        FFontName.push_back(c);
+      }
       break;
     case rdColorTable:
       if (c == ';') AddColor();
@@ -431,12 +440,15 @@ void TVxReader::PushState() {
     saved.Hidden = FWriter->GetHidden();
     saved.UnicodeSkipCount = FUnicodeSkipCount;
     saved.OpensPicture = FPictureOpenedHere;
+    saved.FontTableLevel = FFontTableLevel;
+    saved.FontTableStart = FFontTableStart;
   } catch (const std::bad_alloc&) {
     throw Exception("Property stack overflow");
   }
   ++FStackDepth;
   FPictureOpenedHere = false;
   FInternalState = rsNormal;
+  if (FDestination == rdFontTable && FGroupLevel == FFontTableLevel) FFontEntryEnded = false;  // an entry's group
   ++FGroupLevel;
 }
 
@@ -445,7 +457,7 @@ void TVxReader::PopState() {
   const TRtfDestination closing = FDestination;
   const bool picture = FPictureOpenedHere;
   FPictureOpenedHere = false;
-  EndGroup(FGroupLevel, closing, picture);
+  const bool fontTable = EndGroup(FGroupLevel, closing, picture);
   if (FGroupLevel <= 0 || FStackDepth == 0) return;  // the outermost entry stays
   const TSavedGroup& saved = FStack[FStackDepth - 1];
   FWriter->SetCharacterProperties(saved.CharacterProperties);
@@ -456,24 +468,40 @@ void TVxReader::PopState() {
   FDestination = saved.Destination;
   FUnicodeSkipCount = saved.UnicodeSkipCount;
   FPictureOpenedHere = saved.OpensPicture;
+  FFontTableLevel = saved.FontTableLevel;
+  FFontTableStart = saved.FontTableStart;
   --FStackDepth;
-  if (FGroupLevel == 1 && closing == rdFontTable) FWriter->SetFontName(FWriter->GetDocumentFontName());
+  if (fontTable) FollowFontTable();
 }
 
-void TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool picture) {
+bool TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool picture) {
+  bool fontTable = false;
   if (level == 0) {
     FConverter->SetStopReading(true);
-  } else if (level == 1 && destination == rdFontTable) {
+  } else if (destination == rdFontTable && level + 1 == FFontTableLevel) {
     AddFont();
     EndFontTable();
+    fontTable = true;
   } else if (level == 1 && destination == rdColorTable) {
     EndColorTable();
-  } else if (level == 2 && destination == rdFontTable) {
-    AddFont();
+  } else if (destination == rdFontTable && level == FFontTableLevel) {
+    EndFontEntry();
   }
   // A picture ends once, with the group that started it; inner groups of the
   // picture leave it open.
   if (picture) EndPicture();
+  return fontTable;
+}
+
+// The text after a font table is in the document's font. The table stands
+// for the whole document: a table inside other groups passes the font on to
+// what those groups give back when they close, as if it stood at the top
+// level.
+void TVxReader::FollowFontTable() {
+  FWriter->SetFontName(FWriter->GetDocumentFontName());
+  if (FStackDepth <= 1) return;
+  const std::unique_ptr<TCharacterProperties> state = FWriter->GetCharacterProperties();
+  for (std::size_t k = 1; k < FStackDepth; ++k) FStack[k].CharacterProperties.FontName = state->FontName;
 }
 
 // ---------------------------------------------------------- properties
@@ -707,11 +735,15 @@ void TVxReader::WriteUnicode(std::int64_t value) {
 
 // ------------------------------------------------------------ font table
 
+void TVxReader::StartFontTable() {
+  FFontTableLevel = FGroupLevel;
+  FFontTableStart = FFontTable.size();
+  FFontEntryEnded = false;
+}
+
 void TVxReader::AddFont() {
-  std::string name = FFontName;
-  const std::size_t semicolon = name.find(';');
-  if (semicolon != std::string::npos) name.erase(semicolon);
-  name = Trimmed(SanitisedFontName(name));
+  // Every ";" ends an entry before it could join the name.
+  std::string name = Trimmed(SanitisedFontName(FFontName));
   FConverter->ReplaceFont(name);
   if (name.find(' ') != std::string::npos) name = "'" + name + "'";
   switch (FFontFamily) {
@@ -727,13 +759,31 @@ void TVxReader::AddFont() {
   }
   FFirstFontEntry.try_emplace(FFontNumber, FFontTable.size());
   FFontTable.push_back({FFontNumber, TFontDescriptor(std::move(name), FFontCharset)});
+  StartFontEntry();
+}
+
+// The number stays: an entry without "f" is filed under the number before.
+void TVxReader::StartFontEntry() {
   FFontName.clear();
   FFontFamily = 0;
   FFontCharset = FWriter->GetDefaultCharset();
 }
 
+// The group of an entry closes. When a ";" has filed its entry already, what
+// came after the ";" is dropped.
+void TVxReader::EndFontEntry() {
+  if (FFontEntryEnded)
+    StartFontEntry();
+  else
+    AddFont();
+  FFontEntryEnded = false;
+}
+
+// Each entry of this table gets its second pass; entries of an earlier table
+// have had theirs.
 void TVxReader::EndFontTable() {
-  for (TFontEntry& entry : FFontTable) FConverter->ReplaceFont(entry.Descriptor.FontName);
+  for (std::size_t i = FFontTableStart; i < FFontTable.size(); ++i)
+    FConverter->ReplaceFont(FFontTable[i].Descriptor.FontName);
   FWriter->SetDocumentFontName(GetFontName(FDefaultFont));
 }
 

@@ -62,6 +62,8 @@ private:
     bool Hidden = false;
     std::int32_t UnicodeSkipCount = 1;
     bool OpensPicture = false;
+    std::int32_t FontTableLevel = 0;
+    std::size_t FontTableStart = 0;
   };
   struct TFontEntry {
     std::int32_t Number;
@@ -90,7 +92,8 @@ private:
   // groups
   void PushState();
   void PopState();
-  void EndGroup(std::int32_t level, TRtfDestination destination, bool picture);
+  // Runs the actions of a closing group; true when it was a font table.
+  bool EndGroup(std::int32_t level, TRtfDestination destination, bool picture);
 
   // formatting, tables, Unicode
   void ApplyPropertyChange(std::uint8_t number, std::int64_t value);
@@ -99,8 +102,12 @@ private:
   void ApplyColor(std::uint8_t number, std::int64_t value);
   void WriteUnicode(std::int64_t value);
   void AppendToDocument(char16_t c);
+  void StartFontTable();
   void AddFont();
+  void StartFontEntry();
+  void EndFontEntry();
   void EndFontTable();
+  void FollowFontTable();
   void AddColor();
   void EndColorTable() {}
 
@@ -129,10 +136,18 @@ private:
   // after the first few costs no allocation.
   std::vector<TSavedGroup> FStack;
   std::size_t FStackDepth = 0;
+  // The font table being read: the group level of its group (0 outside a
+  // table; a group one level deeper is an entry) and its first entry in
+  // FFontTable.
+  std::int32_t FFontTableLevel = 0;
+  std::size_t FFontTableStart = 0;
   std::int32_t FFontNumber = 0;
   std::string FFontName;
   std::uint8_t FFontFamily = 0;
   std::int32_t FFontCharset = 0;
+  // A ";" has filed the entry of the current entry group: what follows up to
+  // the group's end is no entry of its own.
+  bool FFontEntryEnded = false;
   std::int32_t FRed = 0;
   std::int32_t FGreen = 0;
   std::int32_t FBlue = 0;

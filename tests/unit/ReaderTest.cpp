@@ -220,7 +220,7 @@ TEST(Reader, FontTable) {
        R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}{\f1\fswiss MS Sans Serif;}{\f2 Symbol;}}\f0 a\f1 b\f2 c})",
        "P\n  \"a\" font=Tahoma,sans-serif\n  \"b\" font='MS Sans Serif',sans-serif\n  \"c\" font=Symbol\n"},
       {"entries that are not bracketed", R"({\rtf1{\fonttbl\f0\froman Times;\f1\fswiss Arial;}\f1 x})",
-       "P\n  \"x\" font=Times,serif\n"},
+       "P\n  \"x\" font=Arial,Helvetica,sans-serif\n"},
       {"text after the semicolon is cut", R"({\rtf1{\fonttbl{\f0 Garamond;junk}}\f0 x})", "P\n  \"x\" font=Garamond\n"},
       {"a missing font", R"({\rtf1{\fonttbl{\f0 Garamond;}}\f0 a\f7 b})",
        "P\n  \"a\" font=Garamond\n  \"b\" font=Times,serif\n"},
@@ -410,6 +410,64 @@ TEST(ReaderMends, ColourComponentsStayTwoDigits) {
       {"above 255", R"({\rtf1{\colortbl;\red300\green0\blue65536;}\cf1 x})", "P\n  \"x\" color=#ff00ff\n"},
       {"below 0", R"({\rtf1{\colortbl;\red-1\green255\blue0;}\cf1 x})", "P\n  \"x\" color=#00ff00\n"},
   });
+}
+
+// Font tables as real writers write them: entries ended by ";" without groups
+// of their own, and tables inside other groups.
+TEST(ReaderMends, FontTablesAsWritersWriteThem) {
+  RunCases({
+      {"entries ended by semicolons", R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times;}\f0 abc\f1 def})",
+       "P\n  \"abc\" font=Arial,Helvetica,sans-serif\n  \"def\" font=Times,serif\n"},
+      {"each entry starts afresh", R"({\rtf1{\fonttbl\f0\fswiss\fcharset204 Arial;\f1 Mono;}\f1\'c0})",
+       "P\n  \"\\u00C0\" font=Mono\n"},
+      {"several entries in one group", R"({\rtf1{\fonttbl{\f0 A;\f1 B;}}\f0 a\f1 b})",
+       "P\n  \"a\" font=A\n  \"b\" font=B\n"},
+      {"text after the semicolon of an entry", R"({\rtf1{\fonttbl{\f0 Garamond;junk}{\f1 Next;}}\f0 a\f1 b})",
+       "P\n  \"a\" font=Garamond\n  \"b\" font=Next\n"},
+      {"subgroups of an entry",
+       R"({\rtf1{\fonttbl{\f0\froman\fcharset204{\*\panose 0202}Times New Roman{\*\falt Tahoma};}}\f0\'c0})",
+       "P\n  \"\\u0410\" font=Times,serif\n"},
+      {"a table inside another group",
+       R"({\rtf1{\upr{\fonttbl{\f3\fnil\fcharset2 Symbol;}{\f4\froman Times;}})"
+       R"({\*\ud{\fonttbl{\f3 Other;}{\f4 Other;}}}}\f4 Text\f3 x})",
+       "P\n  \"Text\" font=Times,serif\n  \"x\" font=Symbol\n"},
+      {"the document font after a table inside another group",
+       R"({\rtf1\deff0{\upr{\fonttbl{\f0 Cyr;}}}x})", "P\n  \"x\" font=Cyr\n"},
+  });
+}
+
+// Each entry is handed to ReplaceFont twice, and each table ends once, also
+// when a document has two tables; ";" leaves no entry of the text after it.
+TEST(ReaderMends, EachFontTableEndsOnce) {
+  struct TCountingWriter : TVxWriter {
+    using TVxWriter::TVxWriter;
+    int documentFonts = 0;
+    void SetDocumentFontName(const std::string& name) override {
+      ++documentFonts;
+      TVxWriter::SetDocumentFontName(name);
+    }
+  };
+  const struct {
+    const char* rtf;
+    std::vector<std::string> names;
+    int tables;
+  } cases[] = {
+      {R"({\rtf1{\fonttbl{\f0 Garamond;junk}{\f1 Next;}}})",
+       {"Garamond", "Next", "", "Garamond", "Next", ""}, 1},
+      {R"({\rtf1{\fonttbl\f0 A;\f1 B;}})", {"A", "B", "", "A", "B", ""}, 1},
+      {R"({\rtf1{\upr{\fonttbl{\f0 A;}}{\*\ud{\fonttbl{\f0 B;}}}}})", {"A", "", "A", "", "B", "", "B", ""}, 2},
+  };
+  for (const auto& c : cases) {
+    TVxBase component;
+    std::vector<std::string> names;
+    component.SetOnReplaceFont([&](TObject*, std::string& name) { names.push_back(name); });
+    auto writer = std::make_shared<TCountingWriter>(&component);
+    auto reader = std::make_shared<TVxReader>(&component, writer);
+    reader->Parse(c.rtf);
+    EXPECT_EQ(names, c.names) << c.rtf;
+    EXPECT_EQ(writer->documentFonts, c.tables) << c.rtf;
+    EXPECT_EQ(reader->GetFontName(0), c.names[0]) << c.rtf;  // the first table answers
+  }
 }
 
 // --------------------------------------------------------------- pictures
