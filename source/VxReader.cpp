@@ -457,6 +457,7 @@ void TVxReader::PopState() {
   const TRtfDestination closing = FDestination;
   const bool picture = FPictureOpenedHere;
   FPictureOpenedHere = false;
+  const std::int32_t defaultCharset = closing == rdFontTable ? FWriter->GetDefaultCharset() : 0;
   const bool fontTable = EndGroup(FGroupLevel, closing, picture);
   if (FGroupLevel <= 0 || FStackDepth == 0) return;  // the outermost entry stays
   const TSavedGroup& saved = FStack[FStackDepth - 1];
@@ -471,7 +472,7 @@ void TVxReader::PopState() {
   FFontTableLevel = saved.FontTableLevel;
   FFontTableStart = saved.FontTableStart;
   --FStackDepth;
-  if (fontTable) FollowFontTable();
+  if (fontTable) FollowFontTable(FWriter->GetDefaultCharset() != defaultCharset);
 }
 
 bool TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool picture) {
@@ -493,15 +494,21 @@ bool TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool p
   return fontTable;
 }
 
-// The text after a font table is in the document's font. The table stands
-// for the whole document: a table inside other groups passes the font on to
-// what those groups give back when they close, as if it stood at the top
-// level.
-void TVxReader::FollowFontTable() {
+// The text after a font table is in the document's font, and in the
+// document's character set when the table has just made it the default
+// font's. The table stands for the whole document: a table inside other
+// groups passes both on to what those groups give back when they close, as
+// if it stood at the top level.
+void TVxReader::FollowFontTable(bool charsetChanged) {
+  if (charsetChanged) FWriter->SetCharset(FWriter->GetDefaultCharset());
   FWriter->SetFontName(FWriter->GetDocumentFontName());
   if (FStackDepth <= 1) return;
   const std::unique_ptr<TCharacterProperties> state = FWriter->GetCharacterProperties();
-  for (std::size_t k = 1; k < FStackDepth; ++k) FStack[k].CharacterProperties.FontName = state->FontName;
+  for (std::size_t k = 1; k < FStackDepth; ++k) {
+    TCharacterProperties& saved = FStack[k].CharacterProperties;
+    saved.FontName = state->FontName;
+    if (charsetChanged) saved.Charset = state->Charset;
+  }
 }
 
 // ---------------------------------------------------------- properties
@@ -511,8 +518,10 @@ void TVxReader::ApplyPropertyChange(std::uint8_t number, std::int64_t value) {
     case rdFontTable:
       if (number == 19)
         FFontNumber = static_cast<std::int32_t>(value);
-      else if (number == 21)
+      else if (number == 21) {
         FFontCharset = static_cast<std::int32_t>(value);
+        FFontCharsetGiven = true;
+      }
       break;
     case rdColorTable:
       if (number == 15)
@@ -610,6 +619,7 @@ void TVxReader::ApplyNormalProperty(std::uint8_t number, std::int64_t value) {
       break;
     case 27:  // "deff"
       FDefaultFont = value32;
+      FDefaultFontGiven = true;
       break;
     case 28:  // "super", "up"
       FWriter->SetSuperscript(value > 0);
@@ -758,7 +768,7 @@ void TVxReader::AddFont() {
       break;
   }
   FFirstFontEntry.try_emplace(FFontNumber, FFontTable.size());
-  FFontTable.push_back({FFontNumber, TFontDescriptor(std::move(name), FFontCharset)});
+  FFontTable.push_back({FFontNumber, TFontDescriptor(std::move(name), FFontCharset), FFontCharsetGiven});
   StartFontEntry();
 }
 
@@ -767,6 +777,7 @@ void TVxReader::StartFontEntry() {
   FFontName.clear();
   FFontFamily = 0;
   FFontCharset = FWriter->GetDefaultCharset();
+  FFontCharsetGiven = false;
 }
 
 // The group of an entry closes. When a ";" has filed its entry already, what
@@ -785,18 +796,26 @@ void TVxReader::EndFontTable() {
   for (std::size_t i = FFontTableStart; i < FFontTable.size(); ++i)
     FConverter->ReplaceFont(FFontTable[i].Descriptor.FontName);
   FWriter->SetDocumentFontName(GetFontName(FDefaultFont));
+  // The default font's character set is the document's; a default font that
+  // names none, or a document that names no default font, leaves the
+  // document's set as it is.
+  const TFontEntry* font = FDefaultFontGiven ? FindFont(FDefaultFont) : nullptr;
+  if (font != nullptr && font->CharsetGiven) FWriter->SetDefaultCharset(font->Descriptor.Charset);
+}
+
+const TVxReader::TFontEntry* TVxReader::FindFont(std::int32_t number) const {
+  const auto found = FFirstFontEntry.find(number);
+  return found == FFirstFontEntry.end() ? nullptr : &FFontTable[found->second];
 }
 
 std::string TVxReader::GetFontName(std::int32_t number) {
-  const auto found = FFirstFontEntry.find(number);
-  if (found != FFirstFontEntry.end()) return FFontTable[found->second].Descriptor.FontName;
+  if (const TFontEntry* font = FindFont(number)) return font->Descriptor.FontName;
   FConverter->Log(logWarning, "Font " + std::to_string(number) + " not found");
   return FConverter->GetDefaultFontName();
 }
 
 std::int32_t TVxReader::GetFontCharset(std::int32_t number) const {
-  const auto found = FFirstFontEntry.find(number);
-  if (found != FFirstFontEntry.end()) return FFontTable[found->second].Descriptor.Charset;
+  if (const TFontEntry* font = FindFont(number)) return font->Descriptor.Charset;
   return FWriter->GetDefaultCharset();
 }
 

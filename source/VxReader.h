@@ -68,6 +68,7 @@ private:
   struct TFontEntry {
     std::int32_t Number;
     TFontDescriptor Descriptor;
+    bool CharsetGiven;  // the entry names its own character set
   };
 
   // reading
@@ -107,7 +108,8 @@ private:
   void StartFontEntry();
   void EndFontEntry();
   void EndFontTable();
-  void FollowFontTable();
+  void FollowFontTable(bool charsetChanged);
+  const TFontEntry* FindFont(std::int32_t number) const;
   void AddColor();
   void EndColorTable() {}
 
@@ -129,6 +131,7 @@ private:
   std::int64_t FParam = 0;
   TReaderState FInternalState = rsNormal;
   std::int32_t FDefaultFont = 0;
+  bool FDefaultFontGiven = false;  // the document names its default font ("deff")
   std::vector<std::string> FColorTable;
   std::vector<TFontEntry> FFontTable;
   std::unordered_map<std::int32_t, std::size_t> FFirstFontEntry;  // number -> first entry filed under it
@@ -145,6 +148,7 @@ private:
   std::string FFontName;
   std::uint8_t FFontFamily = 0;
   std::int32_t FFontCharset = 0;
+  bool FFontCharsetGiven = false;
   // A ";" has filed the entry of the current entry group: what follows up to
   // the group's end is no entry of its own.
   bool FFontEntryEnded = false;

@@ -412,6 +412,27 @@ TEST(ReaderMends, ColourComponentsStayTwoDigits) {
   });
 }
 
+// Text without a font of its own (before the first "f", after "plain", in a
+// font the table lacks) is in the default font's character set.
+TEST(ReaderMends, TheDefaultFontGivesTheDocumentItsCharacterSet) {
+  const std::string cyrillic = "\"\\u0410\"";  // \'c0 in code page 1251
+  const std::string latin = "\"\\u00C0\"";     // \'c0 in code page 1252
+  RunCases({
+      {"Cyrillic default font", R"({\rtf1\ansi\deff0{\fonttbl{\f0\fcharset204 Cyr;}{\f1 Lat;}}\'c0{\f1\'c0}\plain\'c0\f7\'c0})",
+       // A run takes a character set with the next change after it; only the text counts.
+       "P\n  " + cyrillic + " font=Cyr charset=204\n  " + latin + " font=Lat charset=204\n  \"\\u0410\\u0410\"" +
+           " size=12 font=Times,serif color=#000000 charset=204\n"},
+      {"Western default font", R"({\rtf1\ansi\deff1{\fonttbl{\f0\fcharset204 Cyr;}{\f1\fcharset0 Lat;}}\'c0\plain\'c0})",
+       "P\n  " + latin + " font=Lat\n  " + latin + " size=12 font=Times,serif color=#000000\n"},
+      {"no default font named", R"({\rtf1\ansi{\fonttbl{\f0\fcharset204 Cyr;}}\'c0\plain\'c0})",
+       "P\n  " + latin + " font=Cyr\n  " + latin + " size=12 font=Times,serif color=#000000\n"},
+      {"a default font without a character set", R"({\rtf1\mac\deff0{\fonttbl{\f0 A;}}\plain x})",
+       "P\n  \"x\" size=12 font=Times,serif color=#000000 charset=77\n"},
+      {"a default font with character set 0", R"({\rtf1\mac\deff0{\fonttbl{\f0\fcharset0 A;}}\plain x})",
+       "P\n  \"x\" size=12 font=Times,serif color=#000000\n"},
+  });
+}
+
 // Font tables as real writers write them: entries ended by ";" without groups
 // of their own, and tables inside other groups.
 TEST(ReaderMends, FontTablesAsWritersWriteThem) {
@@ -432,7 +453,7 @@ TEST(ReaderMends, FontTablesAsWritersWriteThem) {
        R"({\*\ud{\fonttbl{\f3 Other;}{\f4 Other;}}}}\f4 Text\f3 x})",
        "P\n  \"Text\" font=Times,serif\n  \"x\" font=Symbol\n"},
       {"the document font after a table inside another group",
-       R"({\rtf1\deff0{\upr{\fonttbl{\f0 Cyr;}}}x})", "P\n  \"x\" font=Cyr\n"},
+       R"({\rtf1\deff0{\upr{\fonttbl{\f0\fcharset204 Cyr;}}}\'c0})", "P\n  \"\\u0410\" font=Cyr charset=204\n"},
   });
 }
 
