@@ -333,7 +333,10 @@ void TVxReader::TranslateKeyword(std::string_view keyword, bool hasParameter, st
 void TVxReader::ChangeDestination(const TTokenDef& row) {
   if (IsFieldWord(row.Keyword)) return;
   const TRtfDestination id = row.DestinationId;
-  if (id < rdParagraphNumbering) {
+  if (id == rdFontTable) {
+    FDestination = id;
+    StartFontTable();
+  } else if (id < rdParagraphNumbering) {
     FDestination = id;
   } else if (id == rdParagraphNumbering) {
     FDestination = rdParagraphNumbering;
@@ -397,7 +400,13 @@ void TVxReader::SkipRestOfWord() {
 void TVxReader::WriteToDestination(char c) {
   switch (FDestination) {
     case rdFontTable:
-      FFontName.push_back(c);
+      // A ";" ends an entry, whether or not the entry has a group of its own.
+      if (c == ';') {
+        AddFont();
+        FFontEntryEnded = true;
+      } else {
+        FFontName.push_back(c);
+      }
       break;
     case rdColorTable:
       if (c == ';') AddColor();
@@ -435,12 +444,15 @@ void TVxReader::PushState() {
     saved.Hidden = FWriter->GetHidden();
     saved.UnicodeSkipCount = FUnicodeSkipCount;
     saved.OpensPicture = FPictureOpenedHere;
+    saved.FontTableLevel = FFontTableLevel;
+    saved.FontTableStart = FFontTableStart;
   } catch (const std::bad_alloc&) {
     throw Exception("Property stack overflow");
   }
   ++FStackDepth;
   FPictureOpenedHere = false;
   FInternalState = rsNormal;
+  if (FDestination == rdFontTable && FGroupLevel == FFontTableLevel) FFontEntryEnded = false;  // an entry's group
   ++FGroupLevel;
 }
 
@@ -449,7 +461,8 @@ void TVxReader::PopState() {
   const TRtfDestination closing = FDestination;
   const bool picture = FPictureOpenedHere;
   FPictureOpenedHere = false;
-  EndGroup(FGroupLevel, closing, picture);
+  const std::int32_t defaultCharset = closing == rdFontTable ? FWriter->GetDefaultCharset() : 0;
+  const bool fontTable = EndGroup(FGroupLevel, closing, picture);
   if (FGroupLevel <= 0 || FStackDepth == 0) return;  // the outermost entry stays
   const TSavedGroup& saved = FStack[FStackDepth - 1];
   FWriter->SetCharacterProperties(saved.CharacterProperties);
@@ -460,24 +473,46 @@ void TVxReader::PopState() {
   FDestination = saved.Destination;
   FUnicodeSkipCount = saved.UnicodeSkipCount;
   FPictureOpenedHere = saved.OpensPicture;
+  FFontTableLevel = saved.FontTableLevel;
+  FFontTableStart = saved.FontTableStart;
   --FStackDepth;
-  if (FGroupLevel == 1 && closing == rdFontTable) FWriter->SetFontName(FWriter->GetDocumentFontName());
+  if (fontTable) FollowFontTable(FWriter->GetDefaultCharset() != defaultCharset);
 }
 
-void TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool picture) {
+bool TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool picture) {
+  bool fontTable = false;
   if (level == 0) {
     FConverter->SetStopReading(true);
-  } else if (level == 1 && destination == rdFontTable) {
+  } else if (destination == rdFontTable && level + 1 == FFontTableLevel) {
     AddFont();
     EndFontTable();
+    fontTable = true;
   } else if (level == 1 && destination == rdColorTable) {
     EndColorTable();
-  } else if (level == 2 && destination == rdFontTable) {
-    AddFont();
+  } else if (destination == rdFontTable && level == FFontTableLevel) {
+    EndFontEntry();
   }
   // A picture ends once, with the group that started it; inner groups of the
   // picture leave it open.
   if (picture) EndPicture();
+  return fontTable;
+}
+
+// The text after a font table is in the document's font, and in the
+// document's character set when the table has just made it the default
+// font's. The table stands for the whole document: a table inside other
+// groups passes both on to what those groups give back when they close, as
+// if it stood at the top level.
+void TVxReader::FollowFontTable(bool charsetChanged) {
+  if (charsetChanged) FWriter->SetCharset(FWriter->GetDefaultCharset());
+  FWriter->SetFontName(FWriter->GetDocumentFontName());
+  if (FStackDepth <= 1) return;
+  const std::unique_ptr<TCharacterProperties> state = FWriter->GetCharacterProperties();
+  for (std::size_t k = 1; k < FStackDepth; ++k) {
+    TCharacterProperties& saved = FStack[k].CharacterProperties;
+    saved.FontName = state->FontName;
+    if (charsetChanged) saved.Charset = state->Charset;
+  }
 }
 
 // ---------------------------------------------------------- properties
@@ -487,8 +522,10 @@ void TVxReader::ApplyPropertyChange(std::uint8_t number, std::int64_t value) {
     case rdFontTable:
       if (number == 19)
         FFontNumber = static_cast<std::int32_t>(value);
-      else if (number == 21)
+      else if (number == 21) {
         FFontCharset = static_cast<std::int32_t>(value);
+        FFontCharsetGiven = true;
+      }
       break;
     case rdColorTable:
       if (number == 15)
@@ -586,6 +623,7 @@ void TVxReader::ApplyNormalProperty(std::uint8_t number, std::int64_t value) {
       break;
     case 27:  // "deff"
       FDefaultFont = value32;
+      FDefaultFontGiven = true;
       break;
     case 28:  // "super", "up"
       FWriter->SetSuperscript(value > 0);
@@ -711,11 +749,15 @@ void TVxReader::WriteUnicode(std::int64_t value) {
 
 // ------------------------------------------------------------ font table
 
+void TVxReader::StartFontTable() {
+  FFontTableLevel = FGroupLevel;
+  FFontTableStart = FFontTable.size();
+  FFontEntryEnded = false;
+}
+
 void TVxReader::AddFont() {
-  std::string name = FFontName;
-  const std::size_t semicolon = name.find(';');
-  if (semicolon != std::string::npos) name.erase(semicolon);
-  name = Trimmed(SanitisedFontName(name));
+  // Every ";" ends an entry before it could join the name.
+  std::string name = Trimmed(SanitisedFontName(FFontName));
   FConverter->ReplaceFont(name);
   if (name.find(' ') != std::string::npos) name = "'" + name + "'";
   switch (FFontFamily) {
@@ -730,27 +772,54 @@ void TVxReader::AddFont() {
       break;
   }
   FFirstFontEntry.try_emplace(FFontNumber, FFontTable.size());
-  FFontTable.push_back({FFontNumber, TFontDescriptor(std::move(name), FFontCharset)});
+  FFontTable.push_back({FFontNumber, TFontDescriptor(std::move(name), FFontCharset), FFontCharsetGiven});
+  StartFontEntry();
+}
+
+// The number stays: an entry without "f" is filed under the number before.
+void TVxReader::StartFontEntry() {
   FFontName.clear();
   FFontFamily = 0;
   FFontCharset = FWriter->GetDefaultCharset();
+  FFontCharsetGiven = false;
 }
 
+// The group of an entry closes. When a ";" has filed its entry already, what
+// came after the ";" is dropped.
+void TVxReader::EndFontEntry() {
+  if (FFontEntryEnded)
+    StartFontEntry();
+  else
+    AddFont();
+  FFontEntryEnded = false;
+}
+
+// Each entry of this table gets its second pass; entries of an earlier table
+// have had theirs.
 void TVxReader::EndFontTable() {
-  for (TFontEntry& entry : FFontTable) FConverter->ReplaceFont(entry.Descriptor.FontName);
+  for (std::size_t i = FFontTableStart; i < FFontTable.size(); ++i)
+    FConverter->ReplaceFont(FFontTable[i].Descriptor.FontName);
   FWriter->SetDocumentFontName(GetFontName(FDefaultFont));
+  // The default font's character set is the document's; a default font that
+  // names none, or a document that names no default font, leaves the
+  // document's set as it is.
+  const TFontEntry* font = FDefaultFontGiven ? FindFont(FDefaultFont) : nullptr;
+  if (font != nullptr && font->CharsetGiven) FWriter->SetDefaultCharset(font->Descriptor.Charset);
+}
+
+const TVxReader::TFontEntry* TVxReader::FindFont(std::int32_t number) const {
+  const auto found = FFirstFontEntry.find(number);
+  return found == FFirstFontEntry.end() ? nullptr : &FFontTable[found->second];
 }
 
 std::string TVxReader::GetFontName(std::int32_t number) {
-  const auto found = FFirstFontEntry.find(number);
-  if (found != FFirstFontEntry.end()) return FFontTable[found->second].Descriptor.FontName;
+  if (const TFontEntry* font = FindFont(number)) return font->Descriptor.FontName;
   FConverter->Log(logWarning, "Font " + std::to_string(number) + " not found");
   return FConverter->GetDefaultFontName();
 }
 
 std::int32_t TVxReader::GetFontCharset(std::int32_t number) const {
-  const auto found = FFirstFontEntry.find(number);
-  if (found != FFirstFontEntry.end()) return FFontTable[found->second].Descriptor.Charset;
+  if (const TFontEntry* font = FindFont(number)) return font->Descriptor.Charset;
   return FWriter->GetDefaultCharset();
 }
 

@@ -62,10 +62,13 @@ private:
     bool Hidden = false;
     std::int32_t UnicodeSkipCount = 1;
     bool OpensPicture = false;
+    std::int32_t FontTableLevel = 0;
+    std::size_t FontTableStart = 0;
   };
   struct TFontEntry {
     std::int32_t Number;
     TFontDescriptor Descriptor;
+    bool CharsetGiven;  // the entry names its own character set
   };
 
   // reading
@@ -90,7 +93,8 @@ private:
   // groups
   void PushState();
   void PopState();
-  void EndGroup(std::int32_t level, TRtfDestination destination, bool picture);
+  // Runs the actions of a closing group; true when it was a font table.
+  bool EndGroup(std::int32_t level, TRtfDestination destination, bool picture);
 
   // formatting, tables, Unicode
   void ApplyPropertyChange(std::uint8_t number, std::int64_t value);
@@ -99,8 +103,13 @@ private:
   void ApplyColor(std::uint8_t number, std::int64_t value);
   void WriteUnicode(std::int64_t value);
   void AppendToDocument(char16_t c);
+  void StartFontTable();
   void AddFont();
+  void StartFontEntry();
+  void EndFontEntry();
   void EndFontTable();
+  void FollowFontTable(bool charsetChanged);
+  const TFontEntry* FindFont(std::int32_t number) const;
   void AddColor();
   void EndColorTable() {}
 
@@ -122,6 +131,7 @@ private:
   std::int64_t FParam = 0;
   TReaderState FInternalState = rsNormal;
   std::int32_t FDefaultFont = 0;
+  bool FDefaultFontGiven = false;  // the document names its default font ("deff")
   std::vector<std::string> FColorTable;
   std::vector<TFontEntry> FFontTable;
   std::unordered_map<std::int32_t, std::size_t> FFirstFontEntry;  // number -> first entry filed under it
@@ -129,10 +139,19 @@ private:
   // after the first few costs no allocation.
   std::vector<TSavedGroup> FStack;
   std::size_t FStackDepth = 0;
+  // The font table being read: the group level of its group (0 outside a
+  // table; a group one level deeper is an entry) and its first entry in
+  // FFontTable.
+  std::int32_t FFontTableLevel = 0;
+  std::size_t FFontTableStart = 0;
   std::int32_t FFontNumber = 0;
   std::string FFontName;
   std::uint8_t FFontFamily = 0;
   std::int32_t FFontCharset = 0;
+  bool FFontCharsetGiven = false;
+  // A ";" has filed the entry of the current entry group: what follows up to
+  // the group's end is no entry of its own.
+  bool FFontEntryEnded = false;
   std::int32_t FRed = 0;
   std::int32_t FGreen = 0;
   std::int32_t FBlue = 0;

@@ -220,7 +220,7 @@ TEST(Reader, FontTable) {
        R"({\rtf1{\fonttbl{\f0\fswiss Tahoma;}{\f1\fswiss MS Sans Serif;}{\f2 Symbol;}}\f0 a\f1 b\f2 c})",
        "P\n  \"a\" font=Tahoma,sans-serif\n  \"b\" font='MS Sans Serif',sans-serif\n  \"c\" font=Symbol\n"},
       {"entries that are not bracketed", R"({\rtf1{\fonttbl\f0\froman Times;\f1\fswiss Arial;}\f1 x})",
-       "P\n  \"x\" font=Times,serif\n"},
+       "P\n  \"x\" font=Arial,Helvetica,sans-serif\n"},
       {"text after the semicolon is cut", R"({\rtf1{\fonttbl{\f0 Garamond;junk}}\f0 x})", "P\n  \"x\" font=Garamond\n"},
       {"a missing font", R"({\rtf1{\fonttbl{\f0 Garamond;}}\f0 a\f7 b})",
        "P\n  \"a\" font=Garamond\n  \"b\" font=Times,serif\n"},
@@ -410,6 +410,85 @@ TEST(ReaderMends, ColourComponentsStayTwoDigits) {
       {"above 255", R"({\rtf1{\colortbl;\red300\green0\blue65536;}\cf1 x})", "P\n  \"x\" color=#ff00ff\n"},
       {"below 0", R"({\rtf1{\colortbl;\red-1\green255\blue0;}\cf1 x})", "P\n  \"x\" color=#00ff00\n"},
   });
+}
+
+// Text without a font of its own (before the first "f", after "plain", in a
+// font the table lacks) is in the default font's character set.
+TEST(ReaderMends, TheDefaultFontGivesTheDocumentItsCharacterSet) {
+  const std::string cyrillic = "\"\\u0410\"";  // \'c0 in code page 1251
+  const std::string latin = "\"\\u00C0\"";     // \'c0 in code page 1252
+  RunCases({
+      {"Cyrillic default font", R"({\rtf1\ansi\deff0{\fonttbl{\f0\fcharset204 Cyr;}{\f1 Lat;}}\'c0{\f1\'c0}\plain\'c0\f7\'c0})",
+       // A run takes a character set with the next change after it; only the text counts.
+       "P\n  " + cyrillic + " font=Cyr charset=204\n  " + latin + " font=Lat charset=204\n  \"\\u0410\\u0410\"" +
+           " size=12 font=Times,serif color=#000000 charset=204\n"},
+      {"Western default font", R"({\rtf1\ansi\deff1{\fonttbl{\f0\fcharset204 Cyr;}{\f1\fcharset0 Lat;}}\'c0\plain\'c0})",
+       "P\n  " + latin + " font=Lat\n  " + latin + " size=12 font=Times,serif color=#000000\n"},
+      {"no default font named", R"({\rtf1\ansi{\fonttbl{\f0\fcharset204 Cyr;}}\'c0\plain\'c0})",
+       "P\n  " + latin + " font=Cyr\n  " + latin + " size=12 font=Times,serif color=#000000\n"},
+      {"a default font without a character set", R"({\rtf1\mac\deff0{\fonttbl{\f0 A;}}\plain x})",
+       "P\n  \"x\" size=12 font=Times,serif color=#000000 charset=77\n"},
+      {"a default font with character set 0", R"({\rtf1\mac\deff0{\fonttbl{\f0\fcharset0 A;}}\plain x})",
+       "P\n  \"x\" size=12 font=Times,serif color=#000000\n"},
+  });
+}
+
+// Font tables as real writers write them: entries ended by ";" without groups
+// of their own, and tables inside other groups.
+TEST(ReaderMends, FontTablesAsWritersWriteThem) {
+  RunCases({
+      {"entries ended by semicolons", R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times;}\f0 abc\f1 def})",
+       "P\n  \"abc\" font=Arial,Helvetica,sans-serif\n  \"def\" font=Times,serif\n"},
+      {"each entry starts afresh", R"({\rtf1{\fonttbl\f0\fswiss\fcharset204 Arial;\f1 Mono;}\f1\'c0})",
+       "P\n  \"\\u00C0\" font=Mono\n"},
+      {"several entries in one group", R"({\rtf1{\fonttbl{\f0 A;\f1 B;}}\f0 a\f1 b})",
+       "P\n  \"a\" font=A\n  \"b\" font=B\n"},
+      {"text after the semicolon of an entry", R"({\rtf1{\fonttbl{\f0 Garamond;junk}{\f1 Next;}}\f0 a\f1 b})",
+       "P\n  \"a\" font=Garamond\n  \"b\" font=Next\n"},
+      {"subgroups of an entry",
+       R"({\rtf1{\fonttbl{\f0\froman\fcharset204{\*\panose 0202}Times New Roman{\*\falt Tahoma};}}\f0\'c0})",
+       "P\n  \"\\u0410\" font=Times,serif\n"},
+      {"a table inside another group",
+       R"({\rtf1{\upr{\fonttbl{\f3\fnil\fcharset2 Symbol;}{\f4\froman Times;}})"
+       R"({\*\ud{\fonttbl{\f3 Other;}{\f4 Other;}}}}\f4 Text\f3 x})",
+       "P\n  \"Text\" font=Times,serif\n  \"x\" font=Symbol\n"},
+      {"the document font after a table inside another group",
+       R"({\rtf1\deff0{\upr{\fonttbl{\f0\fcharset204 Cyr;}}}\'c0})", "P\n  \"\\u0410\" font=Cyr charset=204\n"},
+  });
+}
+
+// Each entry is handed to ReplaceFont twice, and each table ends once, also
+// when a document has two tables; ";" leaves no entry of the text after it.
+TEST(ReaderMends, EachFontTableEndsOnce) {
+  struct TCountingWriter : TVxWriter {
+    using TVxWriter::TVxWriter;
+    int documentFonts = 0;
+    void SetDocumentFontName(const std::string& name) override {
+      ++documentFonts;
+      TVxWriter::SetDocumentFontName(name);
+    }
+  };
+  const struct {
+    const char* rtf;
+    std::vector<std::string> names;
+    int tables;
+  } cases[] = {
+      {R"({\rtf1{\fonttbl{\f0 Garamond;junk}{\f1 Next;}}})",
+       {"Garamond", "Next", "", "Garamond", "Next", ""}, 1},
+      {R"({\rtf1{\fonttbl\f0 A;\f1 B;}})", {"A", "B", "", "A", "B", ""}, 1},
+      {R"({\rtf1{\upr{\fonttbl{\f0 A;}}{\*\ud{\fonttbl{\f0 B;}}}}})", {"A", "", "A", "", "B", "", "B", ""}, 2},
+  };
+  for (const auto& c : cases) {
+    TVxBase component;
+    std::vector<std::string> names;
+    component.SetOnReplaceFont([&](TObject*, std::string& name) { names.push_back(name); });
+    auto writer = std::make_shared<TCountingWriter>(&component);
+    auto reader = std::make_shared<TVxReader>(&component, writer);
+    reader->Parse(c.rtf);
+    EXPECT_EQ(names, c.names) << c.rtf;
+    EXPECT_EQ(writer->documentFonts, c.tables) << c.rtf;
+    EXPECT_EQ(reader->GetFontName(0), c.names[0]) << c.rtf;  // the first table answers
+  }
 }
 
 // --------------------------------------------------------------- pictures
