@@ -278,7 +278,7 @@ std::string TVxBase::EncodeTextNode(ISimpleDomTextNode* TextElement) {
     change().FontName.clear();
     // Ready markup (a tab string, a line break, a picture) is no Symbol text:
     // mapping its letters would break it.
-    if (!TextElement->GetEncoded()) TextElement->SetText(SymbolToUnicode(Utf16ToAnsi(TextElement->GetText())));
+    if (!TextElement->GetEncoded()) TextElement->SetText(SymbolTextToUnicode(TextElement->GetText()));
   }
 
   // The escaped text is ASCII, so as long as nothing below changes the run's

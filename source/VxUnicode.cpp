@@ -115,6 +115,19 @@ std::u16string SymbolToUnicode(const std::string& text) {
   return out;
 }
 
+std::u16string SymbolTextToUnicode(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && (text[i] < 0xF020 || text[i] > 0xF0FF)) continue;
+    bytes += Utf16ToAnsi(text.substr(from, i - from));
+    if (i < text.size()) bytes += static_cast<char>(text[i] & 0xFF);
+    from = i + 1;
+  }
+  return SymbolToUnicode(bytes);
+}
+
 TUnicodeConverter::TUnicodeConverter() : Table(TableFor(1252)) {}
 
 void TUnicodeConverter::SetCharset(std::int32_t charset) {

@@ -19,6 +19,13 @@ std::int32_t CharsetToCodePage(std::int32_t charset);
 // encoding leaves undefined stay as they are.
 std::u16string SymbolToUnicode(const std::string& text);
 
+// The text of a run in the Symbol font to Unicode. Its characters stand for
+// the font's bytes: U+F020-U+F0FF (as Word writes Symbol characters, the
+// byte plus F000) for their low byte, every other character for its byte in
+// the ANSI code page ("?" where the code page has none). The bytes then go
+// through SymbolToUnicode.
+std::u16string SymbolTextToUnicode(std::u16string_view text);
+
 class TUnicodeConverter : public IUnicodeConverter {
 public:
   TUnicodeConverter();

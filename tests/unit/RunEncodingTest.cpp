@@ -212,6 +212,18 @@ TEST(RunEncoding, SymbolFontBecomesGreek) {
   EXPECT_TRUE(run.node->Properties().FontName.empty());
 }
 
+// Word writes a Symbol character as U+F000 plus the font's byte ("\u-3913"
+// for the bullet); it is that byte of the font. Characters that are neither
+// in the code page nor such a unit stay "?".
+TEST(RunEncoding, SymbolFontCharactersWrittenAsPrivateUse) {
+  TZRVexolinXHTML vx;
+  TCharacterProperties p;
+  p.FontName = "Symbol";
+  OneRun run("", p);
+  run.node->SetText(u"\uF0B7 \uF061b\uF020\u0416");
+  EXPECT_EQ(vx.EncodeTextNode(run.node), "&#8226; &#945;&#946; ?");
+}
+
 TEST(RunEncoding, ReadyMarkupIsNeitherEscapedNorMapped) {
   TZRVexolinXHTML vx;
   TCharacterProperties p;
