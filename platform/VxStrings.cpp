@@ -1,6 +1,7 @@
 #include "VxStrings.h"
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <system_error>
 
@@ -10,6 +11,14 @@
 namespace vexolin {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// "Cannot open file", "Cannot create file" and the like, with the file's
+// name in quotation marks.
+Exception FileError(const char* message, const fs::path& path) {
+  return Exception(std::string(message) + " \"" + Utf16ToAnsi(path.u16string()) + "\"");
+}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -126,10 +135,17 @@ int TStringList::IndexOf(std::string_view line) const {
 }
 
 void TStringList::LoadFromFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw FileError("Cannot open file", path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Exception("Cannot open file \"" + Utf16ToAnsi(path.u16string()) + "\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Exception("Cannot read file \"" + Utf16ToAnsi(path.u16string()) + "\"");
+  if (!in) throw FileError("Cannot open file", path);
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw FileError("Cannot read file", path);
+  }
+  if (in.bad()) throw FileError("Cannot read file", path);
 
   auto starts = [&](std::string_view bom) { return bytes.compare(0, bom.size(), bom) == 0; };
   if (starts("\xEF\xBB\xBF")) {

@@ -58,8 +58,8 @@ public:
 
   // Reads a text file. A byte-order mark selects UTF-8 or UTF-16 (little or
   // big endian); without one the bytes are Windows-1252. Characters that
-  // Windows-1252 lacks become "?". Raises Exception when the file cannot be
-  // read.
+  // Windows-1252 lacks become "?". Raises Exception naming the file when it
+  // cannot be opened (also a folder) or read.
   void LoadFromFile(const std::filesystem::path& path);
   // Writes every line followed by CR LF, as Windows-1252 bytes without a
   // byte-order mark. The file is replaced as a whole: the text goes to a
