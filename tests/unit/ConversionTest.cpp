@@ -506,6 +506,21 @@ TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST(ConvertFile, WritesIntoTheFileTheUserNamed) {
+  // The output is a link to a private file: the file gets the document and
+  // keeps its mode, the link stays.
+  TempDir dir;
+  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
+  WriteFile(dir.path / "private.html", "old");
+  ASSERT_EQ(::chmod((dir.path / "private.html").c_str(), 0600), 0);
+  fs::create_symlink("private.html", dir.path / "out.html");
+  TZRVexolinXHTML vx;
+  vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
+  EXPECT_TRUE(fs::is_symlink(dir.path / "out.html"));
+  EXPECT_EQ(ReadFile(dir.path / "private.html"), vx.Convert("{\\rtf1 a\\par}") + "\r\n");
+  EXPECT_EQ(fs::status(dir.path / "private.html").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(ConvertFile, PicturesWithoutAdapterRaiseBeforeConverting) {
   TempDir dir;
   WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
