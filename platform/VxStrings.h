@@ -58,13 +58,17 @@ public:
 
   // Reads a text file. A byte-order mark selects UTF-8 or UTF-16 (little or
   // big endian); without one the bytes are Windows-1252. Characters that
-  // Windows-1252 lacks become "?". Raises Exception when the file cannot be
-  // read.
+  // Windows-1252 lacks become "?". Raises Exception naming the file when it
+  // cannot be opened (also a folder) or read.
   void LoadFromFile(const std::filesystem::path& path);
   // Writes every line followed by CR LF, as Windows-1252 bytes without a
-  // byte-order mark. The file is replaced as a whole: the text goes to a
-  // temporary file beside it, which then takes the file's name. Raises
-  // Exception when the file cannot be written.
+  // byte-order mark, into the file that path names: a symbolic link is
+  // followed, and an existing file keeps its permission bits (and, for root,
+  // its owner and group); a new file gets 0666 less the umask. The text goes
+  // to a scratch file beside the file first, which then takes its place, so
+  // a failed write leaves the old file as it was; where the folder takes no
+  // new file, an existing file is written in place. Raises Exception naming
+  // the file when it cannot be written, also when the user may not write it.
   void SaveToFile(const std::filesystem::path& path) const;
 
   const std::vector<std::string>& Lines() const { return lines_; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "VxException.h"
 #include "VxMain.h"
 
 namespace vexolin {
@@ -16,7 +17,8 @@ public:
 
   // Reads the input file as text, converts it and writes the output file
   // (Windows-1252, CR LF line ends, no byte-order mark) unless the conversion
-  // was aborted. File errors reach the caller as Exception.
+  // was aborted. File errors reach the caller as Exception (VxException.h,
+  // included here), naming the file.
   void ConvertFile(const std::filesystem::path& inputFileName, const std::filesystem::path& outputFileName);
 };
 

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "VexolinXHTML.h"
 #include "VxException.h"
 #include "StubPictureAdapter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vexolin;
@@ -492,6 +494,70 @@ TEST(ConvertFile, AdapterKnowsTheOutputFileOnlyDuringTheConversion) {
   adapter->FileName = u"stale";
   EXPECT_THROW(vx.ConvertFile(dir.path / "in.rtf", dir.path / "no" / "such" / "out.html"), Exception);
   EXPECT_EQ(adapter->GetOutputFileName(), u"");
+}
+
+TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
+  TempDir dir;
+  const fs::path in = dir.path / "in.rtf";
+  const fs::path out = dir.path / "out.html";
+  const fs::path folder = dir.path / "folder";
+  WriteFile(in, "{\\rtf1 a\\par}");
+  fs::create_directory(folder);
+  auto quoted = [](const char* message, const fs::path& p) { return std::string(message) + " \"" + p.string() + "\""; };
+  auto messageOf = [](const fs::path& input, const fs::path& output) {
+    TZRVexolinXHTML vx;
+    try {
+      vx.ConvertFile(input, output);
+    } catch (const Exception& e) {
+      return e.Message();
+    } catch (const std::exception& e) {
+      return std::string("(not the library's exception) ") + e.what();
+    }
+    return std::string("(no exception)");
+  };
+  struct Case {
+    const char* name;
+    fs::path input;
+    fs::path output;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"missing input", dir.path / "missing.rtf", out, quoted("Cannot open file", dir.path / "missing.rtf")},
+      {"folder as input", folder, out, quoted("Cannot open file", folder)},
+      {"folder as output", in, folder, quoted("Cannot create file", folder)},
+      {"output in a missing folder", in, dir.path / "no" / "out.html", quoted("Cannot create file", dir.path / "no" / "out.html")},
+  };
+  // A file that opens but fails to read: the unmapped first page of the
+  // process's own memory.
+  if (fs::exists("/proc/self/mem"))
+    cases.push_back({"read error", "/proc/self/mem", out, quoted("Cannot read file", "/proc/self/mem")});
+  for (const auto& c : cases) EXPECT_EQ(messageOf(c.input, c.output), c.message) << c.name;
+  EXPECT_FALSE(fs::exists(out));
+
+  // An input that the user may not read.
+  const test::TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  const fs::path secret = dir.path / "secret.rtf";
+  WriteFile(secret, "{\\rtf1 a\\par}");
+  ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  EXPECT_EQ(user.Run([&] { return messageOf(secret, out); }), quoted("Cannot open file", secret));
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(ConvertFile, WritesIntoTheFileTheUserNamed) {
+  // The output is a link to a private file: the file gets the document and
+  // keeps its mode, the link stays.
+  TempDir dir;
+  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
+  WriteFile(dir.path / "private.html", "old");
+  ASSERT_EQ(::chmod((dir.path / "private.html").c_str(), 0600), 0);
+  fs::create_symlink("private.html", dir.path / "out.html");
+  TZRVexolinXHTML vx;
+  vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
+  EXPECT_TRUE(fs::is_symlink(dir.path / "out.html"));
+  EXPECT_EQ(ReadFile(dir.path / "private.html"), vx.Convert("{\\rtf1 a\\par}") + "\r\n");
+  EXPECT_EQ(fs::status(dir.path / "private.html").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(ConvertFile, PicturesWithoutAdapterRaiseBeforeConverting) {

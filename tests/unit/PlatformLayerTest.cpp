@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "VxCodePages.h"
 #include "VxComponent.h"
 #include "VxEnumSet.h"
@@ -38,6 +42,7 @@ public:
     fs::remove_all(path_, ec);
   }
   fs::path operator/(const char* name) const { return path_ / name; }
+  const fs::path& Path() const { return path_; }
 
 private:
   fs::path path_;
@@ -58,9 +63,24 @@ std::string ExceptionMessage(const std::function<void()>& f) {
     f();
   } catch (const Exception& e) {
     return e.Message();
+  } catch (const std::exception& e) {
+    return std::string("(not the library's exception) ") + e.what();
   }
   return "(no exception)";
 }
+
+// The permission bits of a file, or -1 when it does not exist.
+int ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+uid_t OwnerOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+std::string Quoted(const char* message, const fs::path& p) { return std::string(message) + " \"" + p.string() + "\""; }
 
 }  // namespace
 
@@ -177,6 +197,152 @@ TEST(PlatformLayer, StringListSaveToFile) {
   back.LoadFromFile(p);
   EXPECT_EQ(back, shorter);
   EXPECT_THROW(l.SaveToFile(dir / "no-such-folder" / "out.html"), Exception);
+}
+
+TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
+  TempDir dir;
+  const TStringList text{"new"};
+  // An existing file keeps its permission bits; a new one gets what the
+  // umask leaves of 0666.
+  for (const int mode : {0600, 0640, 0604, 0751}) {
+    const fs::path p = dir / "mode.html";
+    WriteBytes(p, "old");
+    ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
+    text.SaveToFile(p);
+    EXPECT_EQ(ReadBytes(p), "new\r\n");
+    EXPECT_EQ(ModeOf(p), mode) << std::oct << mode;
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  text.SaveToFile(dir / "new.html");
+  EXPECT_EQ(ModeOf(dir / "new.html"), static_cast<int>(0666 & ~mask));
+
+  // Links are followed, relative or absolute, also a chain of them and one
+  // whose file does not exist yet; the links stay links.
+  WriteBytes(dir / "real.html", "old");
+  fs::create_symlink("real.html", dir / "link.html");
+  fs::create_symlink(dir / "link.html", dir / "chain.html");
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("../real.html", dir / "sub" / "up.html");
+  fs::create_symlink("made.html", dir / "dangling.html");
+  const std::pair<const char*, const char*> links[] = {
+      {"link.html", "real.html"}, {"chain.html", "real.html"}, {"sub/up.html", "real.html"}, {"dangling.html", "made.html"}};
+  for (const auto& [link, file] : links) {
+    WriteBytes(dir / "real.html", "old");
+    text.SaveToFile(dir / link);
+    EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    EXPECT_EQ(ReadBytes(dir / file), "new\r\n") << link;
+  }
+
+  // As root, the owner and group of the file stay too.
+  const test::TUnprivilegedUser user;
+  if (user.SwitchesUser) {
+    const fs::path p = dir / "owned.html";
+    WriteBytes(p, "old");
+    ASSERT_TRUE(user.Give(p));
+    ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+    text.SaveToFile(p);
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.Uid);
+    EXPECT_EQ(st.st_gid, user.Gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(p), "new\r\n");
+  }
+
+  // A scratch name that another save might use is no obstacle, and no
+  // scratch file is left behind.
+  fs::create_directory(dir / "out.html.vxtmp");
+  text.SaveToFile(dir / "out.html");
+  EXPECT_EQ(ReadBytes(dir / "out.html"), "new\r\n");
+  for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.find("tmp") == std::string::npos || name == "out.html.vxtmp") << name;
+  }
+}
+
+TEST(PlatformLayer, StringListSaveThatFailsKeepsTheOldFile) {
+  TempDir dir;
+  const fs::path p = dir / "out.html";
+  WriteBytes(p, "old");
+  TStringList big;
+  big.Add(std::string(100000, 'x'));
+  // The file size limit stops the write half-way.
+  const std::string result = test::TUnprivilegedUser::RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("(no limit)");
+    big.SaveToFile(p);
+    return std::string("(saved)");
+  });
+  EXPECT_EQ(result, Quoted("Cannot write file", p));
+  EXPECT_EQ(ReadBytes(p), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+  fs::create_directory(dir / "folder");
+  EXPECT_EQ(ExceptionMessage([&] { big.SaveToFile(dir / "folder"); }), Quoted("Cannot create file", dir / "folder"));
+}
+
+TEST(PlatformLayer, StringListSaveAsAnUnprivilegedUser) {
+  const test::TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const TStringList text{"new"};
+  struct Case {
+    const char* name;
+    int folderMode;
+    bool folderTheUsers;
+    bool fileExists;
+    int fileMode;
+    bool fileTheUsers;
+    bool saved;  // otherwise "Cannot create file", as a direct write gives
+  };
+  const Case cases[] = {
+      {"read-only file in the user's folder", 0755, true, true, 0444, true, false},
+      {"the user's file in a folder the user may not write", 0555, false, true, 0640, true, true},
+      {"new file in a folder the user may not write", 0555, false, false, 0, false, false},
+      {"someone else's writable file in a shared folder", 01777, false, true, 0666, false, true},
+  };
+  for (const auto& c : cases) {
+    // Someone else's file needs a user to switch to.
+    if (!c.fileTheUsers && c.fileExists && !user.SwitchesUser) continue;
+    const fs::path folder = dir.Path() / c.name;
+    const fs::path p = folder / "out.html";
+    fs::create_directory(folder);
+    if (c.fileExists) {
+      WriteBytes(p, "old");
+      ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(c.fileMode)), 0);
+      if (c.fileTheUsers) {
+        ASSERT_TRUE(user.Give(p));
+      }
+    }
+    if (c.folderTheUsers) {
+      ASSERT_TRUE(user.Give(folder));
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(c.folderMode)), 0);
+    const uid_t owner = OwnerOf(p);
+
+    const std::string result = user.Run([&] {
+      text.SaveToFile(p);
+      return std::string("(saved)");
+    });
+    if (c.saved) {
+      EXPECT_EQ(result, "(saved)") << c.name;
+      EXPECT_EQ(ReadBytes(p), "new\r\n") << c.name;
+      EXPECT_EQ(ModeOf(p), c.fileMode) << c.name;
+      EXPECT_EQ(OwnerOf(p), owner) << c.name;
+    } else {
+      EXPECT_EQ(result, Quoted("Cannot create file", p)) << c.name;
+      EXPECT_EQ(ModeOf(p), c.fileExists ? c.fileMode : -1) << c.name;
+      if (c.fileExists) {
+        EXPECT_EQ(ReadBytes(p), "old") << c.name;
+      }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.fileExists || c.saved ? 1 : 0)
+        << c.name;
+    ::chmod(folder.c_str(), 0755);  // so that the folder can be removed
+  }
 }
 
 // --------------------------------------------------------------- sets

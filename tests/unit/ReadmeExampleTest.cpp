@@ -34,7 +34,11 @@ void ConvertFileExample() {
   converter.SetConvertHyperlinks(true);
   converter.SetLogLevel(vexolin::logWarning);
   converter.SetOnLog([](vexolin::TObject*, vexolin::TLogLevel, const std::string& text) { std::cerr << text << '\n'; });
-  converter.ConvertFile("letter.rtf", "letter.html");  // raises vexolin::Exception when a file fails
+  try {
+    converter.ConvertFile("letter.rtf", "letter.html");
+  } catch (const vexolin::Exception& e) {  // a file that cannot be read or written
+    std::cerr << e.what() << '\n';
+  }
   // ----
 }
 
@@ -54,12 +58,28 @@ TEST(ReadmeExample, ConvertFile) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
   std::ofstream("letter.rtf", std::ios::binary) << "{\\rtf1\\ansi Dear reader,\\par\\par see you.\\par}\r\n";
+  testing::internal::CaptureStderr();
   ConvertFileExample();
+  const std::string errors = testing::internal::GetCapturedStderr();
   std::ifstream in("letter.html", std::ios::binary);
   const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+
+  // A folder in place of the letter: the host catches the library's error.
+  fs::remove("letter.rtf");
+  fs::remove("letter.html");
+  fs::create_directory("letter.rtf");
+  testing::internal::CaptureStderr();
+  ConvertFileExample();
+  const std::string folderErrors = testing::internal::GetCapturedStderr();
+  const bool written = fs::exists("letter.html");
   fs::current_path(previous);
   fs::remove_all(dir);
+
+  EXPECT_EQ(errors, "");
   EXPECT_EQ(html.substr(0, 21), "<?xml version=\"1.0\"?>");
   EXPECT_NE(html.find("    <p>\r\n      Dear reader,\r\n    </p>\r\n    <p>\r\n    </p>\r\n"), std::string::npos);
   EXPECT_EQ(html.substr(html.size() - 9), "</html>\r\n");
+  EXPECT_EQ(folderErrors, "Cannot open file \"letter.rtf\"\n");
+  EXPECT_FALSE(written);
 }
