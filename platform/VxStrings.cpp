@@ -92,9 +92,12 @@ int CreateScratch(const fs::path& target, mode_t mode, fs::path& scratch) {
 // give it that group; otherwise the file belongs to the user who saves it.
 void TakeAttributes(int fd, const struct stat& original) {
   struct stat scratch {};
-  if (::fstat(fd, &scratch) == 0 && (scratch.st_uid != original.st_uid || scratch.st_gid != original.st_gid) &&
-      ::fchown(fd, original.st_uid, original.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
-    // The owner and group stay the saving user's.
+  const bool sameOwner =
+      ::fstat(fd, &scratch) == 0 && scratch.st_uid == original.st_uid && scratch.st_gid == original.st_gid;
+  if (!sameOwner && ::fchown(fd, original.st_uid, original.st_gid) != 0) {
+    // Not root: the group alone, where the user belongs to it.
+    const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
+    (void)groupOnly;
   }
   ::fchmod(fd, original.st_mode & 07777);
 }
