@@ -21,7 +21,10 @@ TPictureAdapter::~TPictureAdapter() = default;
 
 std::u16string TPictureAdapter::GetOutputFileName() const { return AnsiToUtf16(FOutputFileName); }
 
-void TPictureAdapter::SetOutputFileName(const std::u16string& value) { FOutputFileName = Utf16ToAnsi(value); }
+void TPictureAdapter::SetOutputFileName(const std::u16string& value) {
+  ClosePicture();
+  FOutputFileName = Utf16ToAnsi(value);
+}
 
 void TPictureAdapter::NextPicture() {
   ++FPictureIndex;
