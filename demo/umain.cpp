@@ -656,6 +656,8 @@ void TfrmMain::OpenwithNotepad1Click() {
 void TfrmMain::SetDirectory(const QString& path) {
   const QString folder = QDir(path).absolutePath();
   if (!QDir::setCurrent(folder)) throw Exception("Cannot change to the folder \"" + ToAnsi(folder) + "\"");
+  // A file selected in the folder shown so far is no file of the new one.
+  if (folder != FDirectory) FileListBox1->selectionModel()->clear();
   FDirectory = folder;
   FRevealDirectory = true;
   FFileModel->setRootPath(folder);

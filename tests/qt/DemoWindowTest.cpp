@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -523,6 +524,43 @@ TEST_F(DemoWindow, OpenWithNotepad) {
   EXPECT_EQ(shell_->Edited[0].first, QString());
   EXPECT_EQ(shell_->Edited[1].first, dir_.filePath(QStringLiteral("report.rtf")));
   EXPECT_EQ(shell_->Edited[1].second, QDir(dir_.path()).absolutePath());
+}
+
+// The selection belongs to the folder it was made in: choosing another
+// folder in the folder list drops it, so that neither the editor nor the file
+// road gets a file of the old folder under the new one's name.
+TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
+  UseOutput();
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  const QString home = QDir(dir_.path()).absolutePath();
+  const QString sub = QDir(dir_.filePath(QStringLiteral("sub"))).absolutePath();
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  auto* files = Child<QListView>("FileListBox1");
+  const auto choose = [&](const QString& folder) {
+    folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(folder));
+    ASSERT_EQ(window_->GetDirectory(), folder);
+  };
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  choose(sub);
+  EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(window_->SelectedFileName(), QString());
+  window_->OpenwithNotepad1Click();
+  ASSERT_EQ(shell_->Edited.size(), 1);
+  EXPECT_EQ(shell_->Edited[0].first, QString());  // an empty document
+  EXPECT_EQ(shell_->Edited[0].second, sub);
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+  // Back in the first folder the old selection does not come back either.
+  choose(home);
+  EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(window_->SelectedFileName(), QString());
+  // Choosing the folder that is shown already keeps the selection.
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  window_->SetDirectory(home);
+  EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
 }
 
 TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
