@@ -623,7 +623,7 @@ void TfrmMain::startConversion() {
     ApplySettings();
     const QString input = SelectedFileName();
     FConverter->ConvertFile(ToPath(input), ToPath(ediHTMLFile->text()));
-    FServices.Shell->OpenDocument(ediHTMLFile->text());
+    OpenOutputFile();
   });
 }
 
@@ -639,7 +639,7 @@ void TfrmMain::ConvertRichEdit() {
     const std::string markup = FConverter->Convert(lines.GetText());
     lines.SetText(markup);
     lines.SaveToFile(ToPath(ediHTMLFile->text()));
-    FServices.Shell->OpenDocument(ediHTMLFile->text());
+    OpenOutputFile();
   });
 }
 
@@ -673,6 +673,10 @@ QString TfrmMain::SelectedFileName() const {
   const QModelIndexList selected = FileListBox1->selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return {};
   return QDir(FDirectory).filePath(FFileModel->fileName(selected.first()));
+}
+
+void TfrmMain::OpenOutputFile() {
+  FServices.Shell->OpenDocument(QDir::current().absoluteFilePath(ediHTMLFile->text()));
 }
 
 void TfrmMain::ShowStatus(const QString& text) {

@@ -99,6 +99,9 @@ private:
 
   void ShowStatus(const QString& text);
   void ApplySettings();
+  // Hands the output file to the shell by its absolute name: a relative name
+  // is the file of that name in the current directory, where it was written.
+  void OpenOutputFile();
   void Guarded(const std::function<void()>& handler);
   void ShowException(const QString& message);
 

@@ -29,6 +29,7 @@
 #include <QTextList>
 #include <QThread>
 #include <QTreeView>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -561,6 +562,32 @@ TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
   ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
   window_->SetDirectory(home);
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+}
+
+// A relative output file name is written in the current folder; the shell
+// gets the absolute name of that file, whose file address a browser opens.
+TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  const QString written = QDir(dir_.path()).absoluteFilePath(QStringLiteral("relout.html"));
+  const struct {
+    const char* road;
+    std::function<void()> convert;
+  } roads[] = {{"file road", [&] { window_->startConversion(); }},
+               {"rich-edit road", [&] { window_->ConvertRichEdit(); }}};
+  for (const auto& road : roads) {
+    QFile::remove(written);
+    shell_->Opened.clear();
+    Child<QLineEdit>("ediHTMLFile")->setText(QStringLiteral("relout.html"));
+    road.convert();
+    ASSERT_TRUE(errors_->Shown.isEmpty()) << road.road << errors_->Shown.value(0).second.toStdString();
+    EXPECT_TRUE(QFile::exists(written)) << road.road;
+    ASSERT_EQ(shell_->Opened.size(), 1) << road.road;
+    EXPECT_EQ(shell_->Opened[0], written) << road.road;
+    EXPECT_EQ(QUrl::fromLocalFile(shell_->Opened[0]).toString(), QStringLiteral("file://") + written) << road.road;
+    // The edit keeps the name as it was typed.
+    EXPECT_EQ(Child<QLineEdit>("ediHTMLFile")->text(), QStringLiteral("relout.html")) << road.road;
+  }
 }
 
 TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
