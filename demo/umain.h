@@ -37,6 +37,7 @@ class QTreeView;
 namespace vexolin {
 
 class TZRVexolinXHTML;
+class TPictureAdapter;
 class TZRRichPopUpMenu;
 class TRichEdit;
 class TFontDialog;
@@ -112,6 +113,9 @@ private:
 
   TDemoServices FServices;
   std::unique_ptr<TZRVexolinXHTML> FConverter;
+  // The picture adapter that ApplySettings gave the component last, kept to
+  // close the picture file that a failed conversion leaves open.
+  std::shared_ptr<TPictureAdapter> FPictureAdapter;
   TZRRichPopUpMenu* FRichPopup = nullptr;
   QString FDirectory;
   bool FRevealDirectory = false;

@@ -56,6 +56,16 @@ struct RecordingErrors : IErrorDisplay {
   void ShowError(QWidget*, const QString& title, const QString& message) override { Shown.append({title, message}); }
 };
 
+// Saves a fixed RTF text in place of the rich edit's content.
+struct FixedRtfSaver : IRichTextSaver {
+  explicit FixedRtfSaver(QByteArray rtf) : Rtf(std::move(rtf)) {}
+  void SaveAsRtf(const QTextDocument&, const QString& fileName) override {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(Rtf);
+  }
+  QByteArray Rtf;
+};
+
 bool WaitFor(const std::function<bool()>& condition) {
   QElapsedTimer timer;
   timer.start();
@@ -588,6 +598,35 @@ TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
     // The edit keeps the name as it was typed.
     EXPECT_EQ(Child<QLineEdit>("ediHTMLFile")->text(), QStringLiteral("relout.html")) << road.road;
   }
+}
+
+// A conversion that fails inside a picture never ends it. The picture file is
+// closed all the same when the conversion ends, on both roads, and holds the
+// bytes written up to the failure while the adapter lives on.
+TEST_F(DemoWindow, APictureFileIsClosedWhenAConversionFailsInsideIt) {
+  const QByteArray rtf = "{\\rtf1\\ansi x{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100zz}\\par}";
+  window_.reset();
+  window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, std::make_shared<FixedRtfSaver>(rtf)});
+  window_->show();
+  UseOutput();
+  Child<QCheckBox>("cbxPictures")->setChecked(true);
+  WriteFile(dir_.filePath(QStringLiteral("broken.rtf")), rtf);
+  ASSERT_TRUE(SelectFile(QStringLiteral("broken.rtf")));
+  const struct {
+    const char* road;
+    std::function<void()> convert;
+    const char* picture;  // the output file's name on the file road, "picture" in the text conversion
+  } roads[] = {{"file road", [&] { window_->startConversion(); }, "out_1.wmf"},
+               {"rich-edit road", [&] { window_->ConvertRichEdit(); }, "picture1.wmf"}};
+  for (const auto& road : roads) {
+    road.convert();
+    EXPECT_TRUE(errors_->Shown.isEmpty()) << road.road;
+    const std::shared_ptr<IVxPictureAdapter> adapter = window_->GetConverter().GetPictureAdapter();
+    ASSERT_NE(adapter, nullptr) << road.road;
+    EXPECT_EQ(adapter->GetStream(), nullptr) << road.road;
+    EXPECT_EQ(ReadAll(dir_.filePath(QLatin1String(road.picture))).size(), 22 + 2) << road.road;
+  }
+  EXPECT_EQ(shell_->Opened.size(), 2);
 }
 
 TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
