@@ -112,6 +112,22 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
+// Closes the adapter's picture file, if one is open, when it goes out of
+// scope: a conversion that fails or stops inside a picture group never ends
+// that picture.
+class TPictureCloser {
+public:
+  explicit TPictureCloser(std::shared_ptr<TPictureAdapter> adapter) : FAdapter(std::move(adapter)) {}
+  ~TPictureCloser() {
+    if (FAdapter) FAdapter->ClosePicture();
+  }
+  TPictureCloser(const TPictureCloser&) = delete;
+  TPictureCloser& operator=(const TPictureCloser&) = delete;
+
+private:
+  std::shared_ptr<TPictureAdapter> FAdapter;
+};
+
 // Finds text case-sensitively within [from, from + range); -1 when it is not
 // there, as the rich edit's text search answers.
 int FindText(const QTextDocument& document, const QString& text, int from, int range) {
@@ -622,8 +638,11 @@ void TfrmMain::startConversion() {
   Guarded([this] {
     ApplySettings();
     const QString input = SelectedFileName();
-    FConverter->ConvertFile(ToPath(input), ToPath(ediHTMLFile->text()));
-    FServices.Shell->OpenDocument(ediHTMLFile->text());
+    {
+      const TPictureCloser pictures(FPictureAdapter);
+      FConverter->ConvertFile(ToPath(input), ToPath(ediHTMLFile->text()));
+    }
+    OpenOutputFile();
   });
 }
 
@@ -636,10 +655,14 @@ void TfrmMain::ConvertRichEdit() {
     FServices.RtfSaver->SaveAsRtf(*RichEdit2->document(), scratch);
     TStringList lines;
     lines.LoadFromFile(ToPath(scratch));
-    const std::string markup = FConverter->Convert(lines.GetText());
+    std::string markup;
+    {
+      const TPictureCloser pictures(FPictureAdapter);
+      markup = FConverter->Convert(lines.GetText());
+    }
     lines.SetText(markup);
     lines.SaveToFile(ToPath(ediHTMLFile->text()));
-    FServices.Shell->OpenDocument(ediHTMLFile->text());
+    OpenOutputFile();
   });
 }
 
@@ -656,6 +679,8 @@ void TfrmMain::OpenwithNotepad1Click() {
 void TfrmMain::SetDirectory(const QString& path) {
   const QString folder = QDir(path).absolutePath();
   if (!QDir::setCurrent(folder)) throw Exception("Cannot change to the folder \"" + ToAnsi(folder) + "\"");
+  // A file selected in the folder shown so far is no file of the new one.
+  if (folder != FDirectory) FileListBox1->selectionModel()->clear();
   FDirectory = folder;
   FRevealDirectory = true;
   FFileModel->setRootPath(folder);
@@ -671,6 +696,10 @@ QString TfrmMain::SelectedFileName() const {
   const QModelIndexList selected = FileListBox1->selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return {};
   return QDir(FDirectory).filePath(FFileModel->fileName(selected.first()));
+}
+
+void TfrmMain::OpenOutputFile() {
+  FServices.Shell->OpenDocument(QDir::current().absoluteFilePath(ediHTMLFile->text()));
 }
 
 void TfrmMain::ShowStatus(const QString& text) {
@@ -707,10 +736,11 @@ void TfrmMain::ApplySettings() {
 
   // A new adapter for every conversion; the component releases the old one.
   switch (FAdapterItems->checkedId()) {
-    case 0: c.SetPictureAdapter(std::make_shared<TNullPictureAdapter>()); break;
-    case 1: c.SetPictureAdapter(std::make_shared<TWMFAdapter>()); break;
-    default: break;
+    case 0: FPictureAdapter = std::make_shared<TNullPictureAdapter>(); break;
+    case 1: FPictureAdapter = std::make_shared<TWMFAdapter>(); break;
+    default: break;  // no item chosen: the component keeps the adapter it has
   }
+  c.SetPictureAdapter(FPictureAdapter);
   if (const int entry = cbxof->currentRow(); entry >= 0 && entry < kDocumentTypeCount &&
                                              cbxof->currentItem() && cbxof->currentItem()->isSelected())
     c.SetDocumentType(kListedTypes[entry]);

@@ -37,6 +37,7 @@ class QTreeView;
 namespace vexolin {
 
 class TZRVexolinXHTML;
+class TPictureAdapter;
 class TZRRichPopUpMenu;
 class TRichEdit;
 class TFontDialog;
@@ -99,6 +100,9 @@ private:
 
   void ShowStatus(const QString& text);
   void ApplySettings();
+  // Hands the output file to the shell by its absolute name: a relative name
+  // is the file of that name in the current directory, where it was written.
+  void OpenOutputFile();
   void Guarded(const std::function<void()>& handler);
   void ShowException(const QString& message);
 
@@ -109,6 +113,9 @@ private:
 
   TDemoServices FServices;
   std::unique_ptr<TZRVexolinXHTML> FConverter;
+  // The picture adapter that ApplySettings gave the component last, kept to
+  // close the picture file that a failed conversion leaves open.
+  std::shared_ptr<TPictureAdapter> FPictureAdapter;
   TZRRichPopUpMenu* FRichPopup = nullptr;
   QString FDirectory;
   bool FRevealDirectory = false;

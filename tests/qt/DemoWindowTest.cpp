@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QTextList>
 #include <QThread>
 #include <QTreeView>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -52,6 +54,16 @@ struct RecordingShell : IDemoShell {
 struct RecordingErrors : IErrorDisplay {
   QList<QPair<QString, QString>> Shown;  // title, message
   void ShowError(QWidget*, const QString& title, const QString& message) override { Shown.append({title, message}); }
+};
+
+// Saves a fixed RTF text in place of the rich edit's content.
+struct FixedRtfSaver : IRichTextSaver {
+  explicit FixedRtfSaver(QByteArray rtf) : Rtf(std::move(rtf)) {}
+  void SaveAsRtf(const QTextDocument&, const QString& fileName) override {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(Rtf);
+  }
+  QByteArray Rtf;
 };
 
 bool WaitFor(const std::function<bool()>& condition) {
@@ -523,6 +535,98 @@ TEST_F(DemoWindow, OpenWithNotepad) {
   EXPECT_EQ(shell_->Edited[0].first, QString());
   EXPECT_EQ(shell_->Edited[1].first, dir_.filePath(QStringLiteral("report.rtf")));
   EXPECT_EQ(shell_->Edited[1].second, QDir(dir_.path()).absolutePath());
+}
+
+// The selection belongs to the folder it was made in: choosing another
+// folder in the folder list drops it, so that neither the editor nor the file
+// road gets a file of the old folder under the new one's name.
+TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
+  UseOutput();
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  const QString home = QDir(dir_.path()).absolutePath();
+  const QString sub = QDir(dir_.filePath(QStringLiteral("sub"))).absolutePath();
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  auto* files = Child<QListView>("FileListBox1");
+  const auto choose = [&](const QString& folder) {
+    folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(folder));
+    ASSERT_EQ(window_->GetDirectory(), folder);
+  };
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  choose(sub);
+  EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(window_->SelectedFileName(), QString());
+  window_->OpenwithNotepad1Click();
+  ASSERT_EQ(shell_->Edited.size(), 1);
+  EXPECT_EQ(shell_->Edited[0].first, QString());  // an empty document
+  EXPECT_EQ(shell_->Edited[0].second, sub);
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+  // Back in the first folder the old selection does not come back either.
+  choose(home);
+  EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(window_->SelectedFileName(), QString());
+  // Choosing the folder that is shown already keeps the selection.
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  window_->SetDirectory(home);
+  EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+}
+
+// A relative output file name is written in the current folder; the shell
+// gets the absolute name of that file, whose file address a browser opens.
+TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
+  WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);
+  ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
+  const QString written = QDir(dir_.path()).absoluteFilePath(QStringLiteral("relout.html"));
+  const struct {
+    const char* road;
+    std::function<void()> convert;
+  } roads[] = {{"file road", [&] { window_->startConversion(); }},
+               {"rich-edit road", [&] { window_->ConvertRichEdit(); }}};
+  for (const auto& road : roads) {
+    QFile::remove(written);
+    shell_->Opened.clear();
+    Child<QLineEdit>("ediHTMLFile")->setText(QStringLiteral("relout.html"));
+    road.convert();
+    ASSERT_TRUE(errors_->Shown.isEmpty()) << road.road << errors_->Shown.value(0).second.toStdString();
+    EXPECT_TRUE(QFile::exists(written)) << road.road;
+    ASSERT_EQ(shell_->Opened.size(), 1) << road.road;
+    EXPECT_EQ(shell_->Opened[0], written) << road.road;
+    EXPECT_EQ(QUrl::fromLocalFile(shell_->Opened[0]).toString(), QStringLiteral("file://") + written) << road.road;
+    // The edit keeps the name as it was typed.
+    EXPECT_EQ(Child<QLineEdit>("ediHTMLFile")->text(), QStringLiteral("relout.html")) << road.road;
+  }
+}
+
+// A conversion that fails inside a picture never ends it. The picture file is
+// closed all the same when the conversion ends, on both roads, and holds the
+// bytes written up to the failure while the adapter lives on.
+TEST_F(DemoWindow, APictureFileIsClosedWhenAConversionFailsInsideIt) {
+  const QByteArray rtf = "{\\rtf1\\ansi x{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100zz}\\par}";
+  window_.reset();
+  window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, std::make_shared<FixedRtfSaver>(rtf)});
+  window_->show();
+  UseOutput();
+  Child<QCheckBox>("cbxPictures")->setChecked(true);
+  WriteFile(dir_.filePath(QStringLiteral("broken.rtf")), rtf);
+  ASSERT_TRUE(SelectFile(QStringLiteral("broken.rtf")));
+  const struct {
+    const char* road;
+    std::function<void()> convert;
+    const char* picture;  // the output file's name on the file road, "picture" in the text conversion
+  } roads[] = {{"file road", [&] { window_->startConversion(); }, "out_1.wmf"},
+               {"rich-edit road", [&] { window_->ConvertRichEdit(); }, "picture1.wmf"}};
+  for (const auto& road : roads) {
+    road.convert();
+    EXPECT_TRUE(errors_->Shown.isEmpty()) << road.road;
+    const std::shared_ptr<IVxPictureAdapter> adapter = window_->GetConverter().GetPictureAdapter();
+    ASSERT_NE(adapter, nullptr) << road.road;
+    EXPECT_EQ(adapter->GetStream(), nullptr) << road.road;
+    EXPECT_EQ(ReadAll(dir_.filePath(QLatin1String(road.picture))).size(), 22 + 2) << road.road;
+  }
+  EXPECT_EQ(shell_->Opened.size(), 2);
 }
 
 TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -356,15 +357,39 @@ TEST_F(PictureFolder, BeginPictureReplacesAnExistingFile) {
 }
 
 // A conversion that fails or stops inside a picture group never ends the
-// picture: releasing the adapter closes the file, with all bytes written.
-TEST_F(PictureFolder, ReleasingTheAdapterClosesAnOpenPicture) {
-  std::shared_ptr<IVxPictureAdapter> adapter = std::make_shared<TWMFAdapter>();
-  adapter->SetOutputFileName(Output("report.html"));
-  adapter->NextPicture();
-  adapter->GetPictureInformation()->PictureType = 5;
-  adapter->GetPictureInformation()->MappingMode = 8;
-  for (std::uint8_t b : kMetafileBytes) adapter->WriteByte(b);
-  EXPECT_NE(adapter->GetStream(), nullptr);
-  adapter.reset();
-  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(0, 0), kMetafileBytes));
+// picture. Its file is closed all the same, with all bytes written, when the
+// adapter is released, when the output file name is set again (the file
+// conversion clears it at its end, whatever the outcome), or when the host
+// closes the picture.
+TEST_F(PictureFolder, AnOpenPictureIsClosedWithoutItsEnd) {
+  const struct {
+    const char* how;
+    std::function<void(std::shared_ptr<TWMFAdapter>&)> close;
+  } cases[] = {
+      {"adapter released", [](std::shared_ptr<TWMFAdapter>& a) { a.reset(); }},
+      {"output file name cleared", [](std::shared_ptr<TWMFAdapter>& a) { a->SetOutputFileName(u""); }},
+      {"output file name set", [&](std::shared_ptr<TWMFAdapter>& a) { a->SetOutputFileName(Output("next.html")); }},
+      {"picture closed", [](std::shared_ptr<TWMFAdapter>& a) { a->ClosePicture(); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "report_1.wmf");
+    std::shared_ptr<TWMFAdapter> adapter = std::make_shared<TWMFAdapter>();
+    adapter->SetOutputFileName(Output("report.html"));
+    adapter->NextPicture();
+    adapter->GetPictureInformation()->PictureType = 5;
+    adapter->GetPictureInformation()->MappingMode = 8;
+    for (std::uint8_t b : kMetafileBytes) adapter->WriteByte(b);
+    EXPECT_NE(adapter->GetStream(), nullptr) << c.how;
+    c.close(adapter);
+    if (adapter) {
+      EXPECT_EQ(adapter->GetStream(), nullptr) << c.how;
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(0, 0), kMetafileBytes)) << c.how;
+    // Closing again, with no picture open, does nothing.
+    if (adapter) adapter->ClosePicture();
+  }
+  // The null adapter has no file to close.
+  TNullPictureAdapter null;
+  null.ClosePicture();
+  EXPECT_EQ(Files(), std::vector<std::string>{"report_1.wmf"});
 }

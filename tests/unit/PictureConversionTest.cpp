@@ -142,6 +142,20 @@ TEST_F(PictureConversion, APictureDoesNotInheritThePreviousPicturesInformation) 
   EXPECT_TRUE(Contains(html, "<img src=\"report_2.png\" height=\"0\" width=\"0\" border=\"0\"/>")) << html;
 }
 
+// A conversion that fails inside a picture never ends it; the file conversion
+// still closes the picture file, since it clears the adapter's output file
+// name at its end: the file holds the bytes written up to the failure while
+// the adapter lives on.
+TEST_F(PictureConversion, AFileConversionThatFailsInsideAPictureClosesItsFile) {
+  auto adapter = std::make_shared<TWMFAdapter>();
+  converter_.SetPictureAdapter(adapter);
+  ConvertFile("{\\rtf1\\ansi x{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 010009zz00}\\par}");
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "'$zz' is not a valid integer value");
+  EXPECT_EQ(adapter->GetStream(), nullptr);
+  EXPECT_EQ(ReadBytes(dir_ / "report_1.wmf"), Concat(MetafileHeader(100, 50), {0x01, 0x00, 0x09}));
+}
+
 // A picture without a type control word fails the adapter's assertion; the
 // conversion reports it like any failure while parsing.
 TEST_F(PictureConversion, APictureWithoutATypeEndsTheConversion) {

@@ -3,7 +3,9 @@
 #include "VxCodePages.h"
 
 // The assertion of this unit: the message carries the unit's path and the
-// line of the failing check, as the class library's assertions do.
+// line of the failing check, as the class library's assertions do. The path
+// is the unit's name as the log has always shown it, whichever folder holds
+// the file.
 #define VX_PICTURE_ASSERT(condition)                                                                   \
   do {                                                                                                 \
     if (!(condition))                                                                                  \
@@ -19,7 +21,10 @@ TPictureAdapter::~TPictureAdapter() = default;
 
 std::u16string TPictureAdapter::GetOutputFileName() const { return AnsiToUtf16(FOutputFileName); }
 
-void TPictureAdapter::SetOutputFileName(const std::u16string& value) { FOutputFileName = Utf16ToAnsi(value); }
+void TPictureAdapter::SetOutputFileName(const std::u16string& value) {
+  ClosePicture();
+  FOutputFileName = Utf16ToAnsi(value);
+}
 
 void TPictureAdapter::NextPicture() {
   ++FPictureIndex;

@@ -33,6 +33,9 @@ public:
   // ------------------------------------------------------ IVxPictureAdapter
   std::u16string GetOutputFileName() const override;
   // Kept in the ANSI code page, as the picture file names are built from it.
+  // A picture still open is closed first (ClosePicture): the file conversion
+  // sets the name before it converts and clears it at its end, whatever the
+  // outcome, so a picture that a failed conversion never ended is closed then.
   void SetOutputFileName(const std::u16string& value) override;
   std::string GetPictureURLPrefix() const override { return FPictureURLPrefix; }
   void SetPictureURLPrefix(const std::string& value) override { FPictureURLPrefix = value; }
@@ -50,6 +53,12 @@ public:
   void EndPicture() override = 0;
   // "<img src="..." height="h" width="w" alt="..." />" for the current picture.
   std::string GetHTML() override;
+
+  // Closes the picture file still open, if any, with every byte written so
+  // far; nothing when none is. A conversion that fails or stops inside a
+  // picture group never ends that picture: the host calls this when the
+  // conversion is over. This class keeps no file of its own.
+  virtual void ClosePicture() {}
 
   // -------------------------------------------------------------- helpers
   // ".emf", ".png", ".jpg", ".pict" or ".wmf" by the picture type; raises

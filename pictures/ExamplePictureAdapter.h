@@ -18,7 +18,7 @@ class TWMFAdapter : public TPictureAdapter {
 public:
   TWMFAdapter() = default;
   // A picture file still open (a conversion that failed or stopped inside a
-  // picture group) is closed here.
+  // picture group) is closed here at the latest.
   ~TWMFAdapter() override;
 
   // Creates the current picture's file in the output file's folder (the
@@ -30,6 +30,8 @@ public:
   void WriteByte(std::uint8_t value) override;
   // Closes the picture file.
   void EndPicture() override;
+  // Closes the picture file if one is open.
+  void ClosePicture() override;
   // "<img src="..." height="h" width="w" border="0"/>"
   std::string GetHTML() override;
 

@@ -6,17 +6,13 @@
 
 namespace vexolin {
 
-TWMFAdapter::~TWMFAdapter() {
-  FStream = nullptr;
-  FOwnedStream.reset();
-}
+TWMFAdapter::~TWMFAdapter() { ClosePicture(); }
 
 void TWMFAdapter::BeginPicture() {
   const std::filesystem::path path(AnsiToUtf16(GetOutputFolder()) + GetPictureFileName());
   // A file left open by an earlier BeginPicture is closed before the next one
   // takes its place; only one picture file is open at a time.
-  FStream = nullptr;
-  FOwnedStream.reset();
+  ClosePicture();
   FOwnedStream = std::make_unique<TFileStream>(path);
   FStream = FOwnedStream.get();
   WriteHeader();
@@ -27,7 +23,9 @@ void TWMFAdapter::WriteByte(std::uint8_t value) {
   if (FPictureInformation->MappingMode == kAnisotropic) FStream->Write(&value, 1);
 }
 
-void TWMFAdapter::EndPicture() {
+void TWMFAdapter::EndPicture() { ClosePicture(); }
+
+void TWMFAdapter::ClosePicture() {
   FStream = nullptr;
   FOwnedStream.reset();
 }
