@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QVBoxLayout>
 
@@ -229,6 +230,32 @@ void TRichEdit::SetParaNumbering(TNumberingStyle value) {
     format.setObjectIndex(list->objectIndex());
     cursor.setBlockFormat(format);
   });
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData* source) {
+  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QTextDocument pasted;
+  QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
+  // A copy from within one paragraph is one paragraph. Qt's copy of a part of a bullet carries the list in a
+  // paragraph of its own, so that the words come behind an empty paragraph that is no part of the copy.
+  QTextBlock paragraph = pasted.begin();
+  const bool partOfABullet =
+      pasted.blockCount() == 2 && paragraph.length() == 1 && paragraph.next().textList() != nullptr;
+  if (pasted.blockCount() != 1 && !partOfABullet) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  if (partOfABullet) paragraph = paragraph.next();
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();  // one step to undo
+  for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+    cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }

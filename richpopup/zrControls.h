@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QFontDialog;
+class QMimeData;
 
 namespace vexolin {
 
@@ -123,6 +124,9 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
+  // caret with its character formatting only; anything else is inserted as Qt inserts it.
+  void insertFromMimeData(const QMimeData* source) override;
 
 private:
   QTextCharFormat FirstSelectedCharFormat() const;

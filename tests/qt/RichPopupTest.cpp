@@ -7,9 +7,11 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextList>
 
 #include <functional>
@@ -268,6 +270,104 @@ TEST_F(RichPopup, PasteEnabledWhenTheClipboardHoldsText) {
   edit.Select(1, 1);
   Click(Paste);
   EXPECT_EQ(edit.toPlainText(), QString("aXYc"));
+}
+
+// Text copied from within one paragraph goes into the paragraph at the caret with its character formatting,
+// also when it comes from a bullet, whose copy Qt hands over as a list fragment. Whole paragraphs and plain
+// text paste as Qt pastes them.
+TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
+  enum class How { Menu, CtrlV, ShiftInsert };
+  struct Case {
+    const char* name;
+    int fromParagraph, fromOffset, length;  // what is copied; length 0: plain text from elsewhere
+    int toParagraph, toOffset;
+    How how;
+    bool inlined;
+  };
+  const Case cases[] = {
+      {"a bold word of a bullet into the heading", 1, 3, 6, 0, 9, How::Menu, true},
+      {"the same by Ctrl+V", 1, 3, 6, 0, 9, How::CtrlV, true},
+      {"the same by Shift+Insert", 1, 3, 6, 0, 9, How::ShiftInsert, true},
+      {"the start of a bullet into the other bullet", 1, 0, 9, 2, 4, How::Menu, true},
+      {"a word of the heading into a bullet", 0, 0, 8, 1, 3, How::Menu, true},
+      {"across two bullets", 1, 10, 20, 0, 9, How::Menu, false},
+      {"a whole bullet with its break", 1, 0, 25, 0, 9, How::CtrlV, false},
+      {"plain text", 0, 0, 0, 0, 9, How::Menu, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The demo's sample: a centred heading, then two bullets; "change" in the first one is bold.
+    edit.setPlainText("RichEdit to (X)HTML conversion\nTo change the text style\nTo add a hyperlink");
+    edit.Select(0, 0);
+    edit.SetParaAlignment(TRichEdit::taCenter);
+    edit.Select(Paragraph(edit, 1).position(), 30);
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position() + 3, 6);
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+
+    const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
+    QString copied = QStringLiteral("pasted");
+    std::vector<QTextCharFormat> formats;
+    if (c.length > 0) {
+      edit.Select(from, c.length);
+      copied = edit.textCursor().selectedText();
+      for (int i = 0; i < c.length; ++i) formats.push_back(CharAt(edit, from + i));
+      RightClick();
+      Click(Copy);
+    } else {
+      QGuiApplication::clipboard()->setText(copied);
+    }
+    const QTextBlock target = Paragraph(edit, c.toParagraph);
+    const QString targetText = target.text();
+    const Qt::Alignment targetAlignment = AlignmentOf(edit, c.toParagraph);
+    const bool targetBulleted = target.textList() != nullptr;
+    const int at = target.position() + c.toOffset;
+    const int behindWeight = CharAt(edit, at).fontWeight();
+    edit.Select(at, 0);
+
+    // What Qt's own edit makes of the same paste.
+    QTextEdit reference;
+    reference.setDocument(edit.document()->clone(&reference));
+    QTextCursor referenceCursor(reference.document());
+    referenceCursor.setPosition(at);
+    reference.setTextCursor(referenceCursor);
+    reference.paste();
+
+    switch (c.how) {
+      case How::Menu:
+        RightClick();
+        Click(Paste);
+        break;
+      case How::CtrlV:
+      case How::ShiftInsert: {
+        QKeyEvent key(QEvent::KeyPress, c.how == How::CtrlV ? Qt::Key_V : Qt::Key_Insert,
+                      c.how == How::CtrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+        QApplication::sendEvent(&edit, &key);
+        break;
+      }
+    }
+
+    if (!c.inlined) {
+      EXPECT_EQ(edit.toHtml(), reference.toHtml());
+      continue;
+    }
+    ASSERT_EQ(edit.document()->blockCount(), 3) << "no paragraph is split";
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).text(), QString(targetText).insert(c.toOffset, copied));
+    EXPECT_EQ(AlignmentOf(edit, c.toParagraph), targetAlignment);
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).textList() != nullptr, targetBulleted);
+    EXPECT_EQ(Paragraph(edit, 0).textList(), nullptr);
+    EXPECT_NE(Paragraph(edit, 1).textList(), nullptr);
+    EXPECT_EQ(Paragraph(edit, 1).textList(), Paragraph(edit, 2).textList());
+    for (int i = 0; i < c.length; ++i) {
+      const QTextCharFormat pasted = CharAt(edit, at + i);
+      EXPECT_EQ(pasted.fontWeight(), formats[i].fontWeight()) << i;
+      EXPECT_EQ(pasted.fontUnderline(), formats[i].fontUnderline()) << i;
+    }
+    EXPECT_EQ(CharAt(edit, at + c.length).fontWeight(), behindWeight) << "the text behind keeps its formatting";
+    EXPECT_EQ(edit.GetSelStart(), at + c.length) << "the caret stands behind the pasted text";
+    edit.Undo();
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).text(), targetText) << "one step to undo";
+  }
 }
 
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
