@@ -326,6 +326,8 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
+  FGivenFamily = font.family();
+  FShownFamily = FFontChooser->currentFont().family();
   // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
   connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
 
@@ -360,7 +362,11 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   layout->addWidget(buttons);
 }
 
-QFont TFontDialogForm::SelectedFont() const { return FFontChooser->currentFont(); }
+QFont TFontDialogForm::SelectedFont() const {
+  QFont font = FFontChooser->currentFont();
+  if (font.family() == FShownFamily) font.setFamily(FGivenFamily);
+  return font;
+}
 
 QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }
 

@@ -162,6 +162,8 @@ class TFontDialogForm : public QDialog {
 public:
   TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
+  // The chooser shows a family that is not installed as the one Qt falls back to; while that one stays chosen,
+  // the selected font keeps the family name it was given.
   QFont SelectedFont() const;
   QColor SelectedColor() const;
   QFontDialog* FontChooser() const { return FFontChooser; }
@@ -170,6 +172,8 @@ public:
 private:
   QFontDialog* FFontChooser;
   QComboBox* FColorList;
+  QString FGivenFamily;  // the family of the font the form started with ...
+  QString FShownFamily;  // ... and the one the chooser showed for it
 };
 
 // The Qt font dialog. Execute shows a TFontDialogForm over the parent window (the active window when none

@@ -618,6 +618,51 @@ TEST_F(RichPopup, FontDialogStartsFromTheSelectionAndAppliesToAll) {
   EXPECT_EQ(edit.toHtml(), before);
 }
 
+// The dialog shows a family that is not installed as the family Qt falls back to. Changing only the size or
+// the colour keeps the selection's family name.
+TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
+  const QString missing = QStringLiteral("Vexolin Missing Sans");
+  ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct Case {
+    const char* name;
+    std::function<void(TFontDialogForm&)> user;
+    int size;
+    QColor color;
+  };
+  const Case cases[] = {
+      {"size", [](TFontDialogForm& form) {
+         QFont font = form.FontChooser()->currentFont();
+         font.setPointSize(20);
+         form.FontChooser()->setCurrentFont(font);
+       }, 20, QColor(0, 0, 0)},
+      {"colour", [](TFontDialogForm& form) { form.ColorList()->setCurrentIndex(9); }, 8, QColor(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFontDialog dialog;
+    // The user works the real dialog window, which is not run modally here.
+    dialog.user = [&c](FakeFontDialog& d) {
+      TFontDialogForm form(d.font, d.color);
+      c.user(form);
+      d.font = form.SelectedFont();
+      d.color = form.SelectedColor();
+    };
+    menu.SetFontDialog(&dialog);
+    edit.setHtml("<span style=\"font-family:'Vexolin Missing Sans'; font-size:8pt; color:#000000\">abcd</span>");
+    edit.Select(0, 4);
+    RightClick();
+    Click(Font);
+    ASSERT_EQ(dialog.runs, 1);
+    EXPECT_EQ(dialog.shownFont.family(), missing);
+    for (int pos = 0; pos < 4; ++pos) {
+      const QFont font = CharAt(edit, pos).font();
+      EXPECT_EQ(font.family().toStdString(), missing.toStdString()) << pos;
+      EXPECT_EQ(font.pointSize(), c.size) << pos;
+      EXPECT_EQ(CharAt(edit, pos).foreground().color(), c.color) << pos;
+    }
+  }
+}
+
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
   // Qt's chooser can only select installed fonts: take two scalable ones of this machine that have bold.
   QStringList families;
