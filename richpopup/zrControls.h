@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFormat>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 class QComboBox;
 class QFontDialog;
 class QMimeData;
+class QPainter;
 
 namespace vexolin {
 
@@ -127,6 +129,8 @@ protected:
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
   // caret with its character formatting only; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
+  // Qt's painting, with the bullets of lines that a larger run makes taller moved onto their baseline.
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   QTextCharFormat FirstSelectedCharFormat() const;
@@ -134,12 +138,16 @@ private:
   // First and last paragraph that the selection covers.
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
+  void LowerBullets(QPainter& painter, const QRectF& area);
 
   QPointer<TPopupMenu> FPopupMenu;
 };
 
 // True when the clipboard holds data that can be pasted as text.
 bool ClipboardHasText();
+
+// True for the list styles that mark their paragraphs with a bullet (disc, circle, square), not a number.
+bool IsBulletStyle(QTextListFormat::Style style);
 
 // ----------------------------------------------------------- IFontDialog --
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,10 +11,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -542,6 +545,71 @@ TEST_F(RichPopup, ParagraphCommandsTouchExactlyTheCoveredParagraphs) {
       EXPECT_EQ(AlignmentOf(edit, p) == Qt::AlignRight, c.covered[p]) << "paragraph " << p;
       EXPECT_EQ(Paragraph(edit, p).textList() != nullptr, c.covered[p]) << "paragraph " << p;
     }
+  }
+}
+
+// A bullet stands on the baseline of the line it marks: a line that a larger run makes taller has its bullet
+// as high above the baseline, and as large, as a plain line of the same list.
+TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
+  struct Case {
+    const char* name;
+    const char* text;  // of the second paragraph
+    int offset, length, points;  // the run made larger
+    TRichEdit::TAlignment alignment;
+  };
+  const Case cases[] = {
+      {"a larger word", "To change the text style", 3, 6, 20, TRichEdit::taLeftJustify},
+      {"a larger first word", "To change the text style", 0, 2, 20, TRichEdit::taLeftJustify},
+      {"a slightly larger word", "To change the text style", 3, 6, 10, TRichEdit::taLeftJustify},
+      {"all text but the mark", "To change the text style", 0, 24, 16, TRichEdit::taLeftJustify},
+      {"centred", "To change the text style", 3, 6, 20, TRichEdit::taCenter},
+      {"nothing larger", "To change the text style", 0, 0, 8, TRichEdit::taLeftJustify},
+      {"the larger word on the second line", "To change the text style in this rich edit, and then some more LARGE",
+       63, 5, 20, TRichEdit::taLeftJustify},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    edit.resize(300, 200);
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText(QString("Plain bullet\n") + c.text + "\nPlain bullet");
+    edit.selectAll();
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    const int second = edit.document()->findBlockByNumber(1).position();
+    edit.Select(second + c.offset, c.length);
+    QFont larger = edit.GetSelFont();
+    larger.setPointSize(c.points);
+    if (c.length > 0) edit.SetSelFont(larger);
+    edit.SetParaAlignment(c.alignment);
+    edit.Select(0, 0);
+    edit.show();
+    const QImage shot = edit.viewport()->grab().toImage();
+
+    // Rows of the bullet left of the first line's text, counted from that line's baseline.
+    const auto bulletRows = [&](int paragraph) {
+      const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
+      const QTextLine line = block.layout()->lineAt(0);
+      const QRectF bounds = edit.document()->documentLayout()->blockBoundingRect(block);
+      const int lineTop = static_cast<int>(bounds.top() + line.y());
+      const int baseline = static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
+      const int textLeft = static_cast<int>(block.layout()->position().x() + line.naturalTextRect().left());
+      std::vector<int> rows;
+      for (int y = lineTop; y < lineTop + static_cast<int>(line.height()); ++y)
+        for (int x = 0; x < textLeft - 1; ++x)
+          if (qGray(shot.pixel(x, y)) < 192) {
+            rows.push_back(y - baseline);
+            break;
+          }
+      return rows;
+    };
+    const std::vector<int> plain = bulletRows(0);
+    const std::vector<int> marked = bulletRows(1);
+    ASSERT_GE(plain.size(), 2u) << "the plain line has its bullet";
+    ASSERT_FALSE(marked.empty()) << "the line has its bullet";
+    EXPECT_NEAR(marked.front(), plain.front(), 1);
+    EXPECT_NEAR(marked.back(), plain.back(), 1);
   }
 }
 
