@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "zrControls.h"
+
 namespace vexolin {
 
 namespace {
@@ -30,11 +32,6 @@ struct TRunFormat {
   int Background = 0;  // 0: none
   int VerticalAlign = 0;  // 0 normal, 1 subscript, 2 superscript
 };
-
-bool IsBulletStyle(QTextListFormat::Style style) {
-  return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-         style == QTextListFormat::ListSquare;
-}
 
 class TRtfBuilder {
 public:

@@ -1,5 +1,6 @@
 #include "zrControls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,13 +11,19 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vexolin {
 
@@ -231,6 +238,119 @@ void TRichEdit::SetParaNumbering(TNumberingStyle value) {
   });
 }
 
+void TRichEdit::insertFromMimeData(const QMimeData* source) {
+  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QTextDocument pasted;
+  QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
+  // A copy from within one paragraph is one paragraph. Qt's copy of a part of a bullet carries the list in a
+  // paragraph of its own, so that the words come behind an empty paragraph that is no part of the copy.
+  QTextBlock paragraph = pasted.begin();
+  const bool partOfABullet =
+      pasted.blockCount() == 2 && paragraph.length() == 1 && paragraph.next().textList() != nullptr;
+  if (pasted.blockCount() != 1 && !partOfABullet) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  if (partOfABullet) paragraph = paragraph.next();
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();  // one step to undo
+  for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+    cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+bool IsBulletStyle(QTextListFormat::Style style) {
+  return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+         style == QTextListFormat::ListSquare;
+}
+
+namespace {
+
+// Qt draws a paragraph's bullet in the font of its paragraph mark (the break before the paragraph), beside
+// the first line and centred on the height of that font, counted from the top of the line. When a larger run
+// makes the line taller, the bullet stays at the top while the text goes down. The area it covers, in
+// document coordinates, and how far it has to go down so that its font's baseline is the line's baseline.
+struct TBulletPlace {
+  QRectF Area;
+  int Drop = 0;
+};
+
+TBulletPlace BulletPlace(const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  if (layout == nullptr || layout->lineCount() == 0) return {};
+  const QTextLine line = layout->lineAt(0);
+  const QFont mark = block.charFormat().font();
+  const QFontMetrics metrics(mark);
+  const int size = metrics.lineSpacing() / 3;
+  const QRectF text = line.naturalTextRect().translated(layout->position());
+  const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
+  const qreal left = block.textDirection() == Qt::RightToLeft ? text.right() + gap : text.left() - gap - size;
+  TBulletPlace place;
+  place.Area = QRectF(left, text.top() + metrics.height() / 2 - size / 2.0, size, size).adjusted(-1, -1, 1, 1);
+  place.Drop = static_cast<int>(std::lround(line.ascent() - QFontMetricsF(mark).ascent()));
+  return place;
+}
+
+}  // namespace
+
+void TRichEdit::paintEvent(QPaintEvent* event) {
+  QTextEdit::paintEvent(event);
+  QPainter painter(viewport());
+  const QScrollBar* horizontal = horizontalScrollBar();
+  const int xOffset = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
+  const QPoint offset(xOffset, verticalScrollBar()->value());
+  painter.translate(-offset);
+  LowerBullets(painter, QRectF(event->rect().translated(offset)));
+}
+
+void TRichEdit::LowerBullets(QPainter& painter, const QRectF& area) {
+  QTextDocument& doc = *document();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const QTextFrame* root = doc.rootFrame();
+  const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+  const QBrush rootBackground = root->frameFormat().background();
+
+  // What Qt paints a bullet with: the palette, and the selections that may cover the paragraph's start.
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette = palette();
+  for (const ExtraSelection& extra : extraSelections()) context.selections.append({extra.cursor, extra.format});
+  if (textCursor().hasSelection()) {
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    context.selections.append({textCursor(), selected});
+  }
+
+  const QTextBlock first = cursorForPosition(QPoint(0, 0)).block();
+  for (QTextBlock block = first.isValid() ? first : doc.begin(); block.isValid(); block = block.next()) {
+    const QRectF bounds = layout->blockBoundingRect(block);
+    if (bounds.top() > area.bottom()) break;
+    // Paragraphs in tables and other frames have backgrounds of their own: they keep Qt's place.
+    const QTextList* list = block.textList();
+    if (bounds.bottom() < area.top() || list == nullptr || !IsBulletStyle(list->format().style()) ||
+        QTextCursor(block).currentFrame() != root)
+      continue;
+    const TBulletPlace place = BulletPlace(block);
+    if (place.Drop < 1 || !place.Area.intersects(area.adjusted(0, -place.Drop, 0, 0))) continue;
+
+    // Clear the bullet where Qt put it, then let Qt paint it again, lowered by the drop.
+    painter.fillRect(place.Area, background);
+    if (rootBackground.style() != Qt::NoBrush) painter.fillRect(place.Area, rootBackground);
+    painter.save();
+    painter.setClipRect(place.Area.translated(0, place.Drop));
+    painter.translate(0, place.Drop);
+    context.clip = place.Area;
+    layout->draw(&painter, context);
+    painter.restore();
+  }
+}
+
 bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }
 
 void TRichEdit::Undo() { undo(); }
@@ -299,6 +419,8 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
+  FGivenFamily = font.family();
+  FShownFamily = FFontChooser->currentFont().family();
   // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
   connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
 
@@ -333,7 +455,11 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   layout->addWidget(buttons);
 }
 
-QFont TFontDialogForm::SelectedFont() const { return FFontChooser->currentFont(); }
+QFont TFontDialogForm::SelectedFont() const {
+  QFont font = FFontChooser->currentFont();
+  if (font.family() == FShownFamily) font.setFamily(FGivenFamily);
+  return font;
+}
 
 QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }
 

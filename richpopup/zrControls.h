@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFormat>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,8 @@
 
 class QComboBox;
 class QFontDialog;
+class QMimeData;
+class QPainter;
 
 namespace vexolin {
 
@@ -123,6 +126,11 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
+  // caret with its character formatting only; anything else is inserted as Qt inserts it.
+  void insertFromMimeData(const QMimeData* source) override;
+  // Qt's painting, with the bullets of lines that a larger run makes taller moved onto their baseline.
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   QTextCharFormat FirstSelectedCharFormat() const;
@@ -130,12 +138,16 @@ private:
   // First and last paragraph that the selection covers.
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
+  void LowerBullets(QPainter& painter, const QRectF& area);
 
   QPointer<TPopupMenu> FPopupMenu;
 };
 
 // True when the clipboard holds data that can be pasted as text.
 bool ClipboardHasText();
+
+// True for the list styles that mark their paragraphs with a bullet (disc, circle, square), not a number.
+bool IsBulletStyle(QTextListFormat::Style style);
 
 // ----------------------------------------------------------- IFontDialog --
 
@@ -158,6 +170,8 @@ class TFontDialogForm : public QDialog {
 public:
   TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
+  // The chooser shows a family that is not installed as the one Qt falls back to; while that one stays chosen,
+  // the selected font keeps the family name it was given.
   QFont SelectedFont() const;
   QColor SelectedColor() const;
   QFontDialog* FontChooser() const { return FFontChooser; }
@@ -166,6 +180,8 @@ public:
 private:
   QFontDialog* FFontChooser;
   QComboBox* FColorList;
+  QString FGivenFamily;  // the family of the font the form started with ...
+  QString FShownFamily;  // ... and the one the chooser showed for it
 };
 
 // The Qt font dialog. Execute shows a TFontDialogForm over the parent window (the active window when none

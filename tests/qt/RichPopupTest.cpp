@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -7,11 +8,15 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextList>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -270,6 +275,104 @@ TEST_F(RichPopup, PasteEnabledWhenTheClipboardHoldsText) {
   EXPECT_EQ(edit.toPlainText(), QString("aXYc"));
 }
 
+// Text copied from within one paragraph goes into the paragraph at the caret with its character formatting,
+// also when it comes from a bullet, whose copy Qt hands over as a list fragment. Whole paragraphs and plain
+// text paste as Qt pastes them.
+TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
+  enum class How { Menu, CtrlV, ShiftInsert };
+  struct Case {
+    const char* name;
+    int fromParagraph, fromOffset, length;  // what is copied; length 0: plain text from elsewhere
+    int toParagraph, toOffset;
+    How how;
+    bool inlined;
+  };
+  const Case cases[] = {
+      {"a bold word of a bullet into the heading", 1, 3, 6, 0, 9, How::Menu, true},
+      {"the same by Ctrl+V", 1, 3, 6, 0, 9, How::CtrlV, true},
+      {"the same by Shift+Insert", 1, 3, 6, 0, 9, How::ShiftInsert, true},
+      {"the start of a bullet into the other bullet", 1, 0, 9, 2, 4, How::Menu, true},
+      {"a word of the heading into a bullet", 0, 0, 8, 1, 3, How::Menu, true},
+      {"across two bullets", 1, 10, 20, 0, 9, How::Menu, false},
+      {"a whole bullet with its break", 1, 0, 25, 0, 9, How::CtrlV, false},
+      {"plain text", 0, 0, 0, 0, 9, How::Menu, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The demo's sample: a centred heading, then two bullets; "change" in the first one is bold.
+    edit.setPlainText("RichEdit to (X)HTML conversion\nTo change the text style\nTo add a hyperlink");
+    edit.Select(0, 0);
+    edit.SetParaAlignment(TRichEdit::taCenter);
+    edit.Select(Paragraph(edit, 1).position(), 30);
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position() + 3, 6);
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+
+    const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
+    QString copied = QStringLiteral("pasted");
+    std::vector<QTextCharFormat> formats;
+    if (c.length > 0) {
+      edit.Select(from, c.length);
+      copied = edit.textCursor().selectedText();
+      for (int i = 0; i < c.length; ++i) formats.push_back(CharAt(edit, from + i));
+      RightClick();
+      Click(Copy);
+    } else {
+      QGuiApplication::clipboard()->setText(copied);
+    }
+    const QTextBlock target = Paragraph(edit, c.toParagraph);
+    const QString targetText = target.text();
+    const Qt::Alignment targetAlignment = AlignmentOf(edit, c.toParagraph);
+    const bool targetBulleted = target.textList() != nullptr;
+    const int at = target.position() + c.toOffset;
+    const int behindWeight = CharAt(edit, at).fontWeight();
+    edit.Select(at, 0);
+
+    // What Qt's own edit makes of the same paste.
+    QTextEdit reference;
+    reference.setDocument(edit.document()->clone(&reference));
+    QTextCursor referenceCursor(reference.document());
+    referenceCursor.setPosition(at);
+    reference.setTextCursor(referenceCursor);
+    reference.paste();
+
+    switch (c.how) {
+      case How::Menu:
+        RightClick();
+        Click(Paste);
+        break;
+      case How::CtrlV:
+      case How::ShiftInsert: {
+        QKeyEvent key(QEvent::KeyPress, c.how == How::CtrlV ? Qt::Key_V : Qt::Key_Insert,
+                      c.how == How::CtrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+        QApplication::sendEvent(&edit, &key);
+        break;
+      }
+    }
+
+    if (!c.inlined) {
+      EXPECT_EQ(edit.toHtml(), reference.toHtml());
+      continue;
+    }
+    ASSERT_EQ(edit.document()->blockCount(), 3) << "no paragraph is split";
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).text(), QString(targetText).insert(c.toOffset, copied));
+    EXPECT_EQ(AlignmentOf(edit, c.toParagraph), targetAlignment);
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).textList() != nullptr, targetBulleted);
+    EXPECT_EQ(Paragraph(edit, 0).textList(), nullptr);
+    EXPECT_NE(Paragraph(edit, 1).textList(), nullptr);
+    EXPECT_EQ(Paragraph(edit, 1).textList(), Paragraph(edit, 2).textList());
+    for (int i = 0; i < c.length; ++i) {
+      const QTextCharFormat pasted = CharAt(edit, at + i);
+      EXPECT_EQ(pasted.fontWeight(), formats[i].fontWeight()) << i;
+      EXPECT_EQ(pasted.fontUnderline(), formats[i].fontUnderline()) << i;
+    }
+    EXPECT_EQ(CharAt(edit, at + c.length).fontWeight(), behindWeight) << "the text behind keeps its formatting";
+    EXPECT_EQ(edit.GetSelStart(), at + c.length) << "the caret stands behind the pasted text";
+    edit.Undo();
+    EXPECT_EQ(Paragraph(edit, c.toParagraph).text(), targetText) << "one step to undo";
+  }
+}
+
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
   edit.setPlainText("Hello world");
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -445,6 +548,71 @@ TEST_F(RichPopup, ParagraphCommandsTouchExactlyTheCoveredParagraphs) {
   }
 }
 
+// A bullet stands on the baseline of the line it marks: a line that a larger run makes taller has its bullet
+// as high above the baseline, and as large, as a plain line of the same list.
+TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
+  struct Case {
+    const char* name;
+    const char* text;  // of the second paragraph
+    int offset, length, points;  // the run made larger
+    TRichEdit::TAlignment alignment;
+  };
+  const Case cases[] = {
+      {"a larger word", "To change the text style", 3, 6, 20, TRichEdit::taLeftJustify},
+      {"a larger first word", "To change the text style", 0, 2, 20, TRichEdit::taLeftJustify},
+      {"a slightly larger word", "To change the text style", 3, 6, 10, TRichEdit::taLeftJustify},
+      {"all text but the mark", "To change the text style", 0, 24, 16, TRichEdit::taLeftJustify},
+      {"centred", "To change the text style", 3, 6, 20, TRichEdit::taCenter},
+      {"nothing larger", "To change the text style", 0, 0, 8, TRichEdit::taLeftJustify},
+      {"the larger word on the second line", "To change the text style in this rich edit, and then some more LARGE",
+       63, 5, 20, TRichEdit::taLeftJustify},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    edit.resize(300, 200);
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText(QString("Plain bullet\n") + c.text + "\nPlain bullet");
+    edit.selectAll();
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    const int second = edit.document()->findBlockByNumber(1).position();
+    edit.Select(second + c.offset, c.length);
+    QFont larger = edit.GetSelFont();
+    larger.setPointSize(c.points);
+    if (c.length > 0) edit.SetSelFont(larger);
+    edit.SetParaAlignment(c.alignment);
+    edit.Select(0, 0);
+    edit.show();
+    const QImage shot = edit.viewport()->grab().toImage();
+
+    // Rows of the bullet left of the first line's text, counted from that line's baseline.
+    const auto bulletRows = [&](int paragraph) {
+      const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
+      const QTextLine line = block.layout()->lineAt(0);
+      const QRectF bounds = edit.document()->documentLayout()->blockBoundingRect(block);
+      const int lineTop = static_cast<int>(bounds.top() + line.y());
+      const int baseline = static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
+      const int textLeft = static_cast<int>(block.layout()->position().x() + line.naturalTextRect().left());
+      std::vector<int> rows;
+      for (int y = lineTop; y < lineTop + static_cast<int>(line.height()); ++y)
+        for (int x = 0; x < textLeft - 1; ++x)
+          if (qGray(shot.pixel(x, y)) < 192) {
+            rows.push_back(y - baseline);
+            break;
+          }
+      return rows;
+    };
+    const std::vector<int> plain = bulletRows(0);
+    const std::vector<int> marked = bulletRows(1);
+    ASSERT_GE(plain.size(), 2u) << "the plain line has its bullet";
+    ASSERT_FALSE(marked.empty()) << "the line has its bullet";
+    EXPECT_NEAR(marked.front(), plain.front(), 1);
+    EXPECT_NEAR(marked.back(), plain.back(), 1);
+  }
+}
+
 TEST_F(RichPopup, HyperlinkStyleIsPureBlueAndUnderlined) {
   struct Case {
     const char* html;
@@ -516,6 +684,51 @@ TEST_F(RichPopup, FontDialogStartsFromTheSelectionAndAppliesToAll) {
   Click(Font);
   EXPECT_EQ(dialog.runs, 2);
   EXPECT_EQ(edit.toHtml(), before);
+}
+
+// The dialog shows a family that is not installed as the family Qt falls back to. Changing only the size or
+// the colour keeps the selection's family name.
+TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
+  const QString missing = QStringLiteral("Vexolin Missing Sans");
+  ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct Case {
+    const char* name;
+    std::function<void(TFontDialogForm&)> user;
+    int size;
+    QColor color;
+  };
+  const Case cases[] = {
+      {"size", [](TFontDialogForm& form) {
+         QFont font = form.FontChooser()->currentFont();
+         font.setPointSize(20);
+         form.FontChooser()->setCurrentFont(font);
+       }, 20, QColor(0, 0, 0)},
+      {"colour", [](TFontDialogForm& form) { form.ColorList()->setCurrentIndex(9); }, 8, QColor(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFontDialog dialog;
+    // The user works the real dialog window, which is not run modally here.
+    dialog.user = [&c](FakeFontDialog& d) {
+      TFontDialogForm form(d.font, d.color);
+      c.user(form);
+      d.font = form.SelectedFont();
+      d.color = form.SelectedColor();
+    };
+    menu.SetFontDialog(&dialog);
+    edit.setHtml("<span style=\"font-family:'Vexolin Missing Sans'; font-size:8pt; color:#000000\">abcd</span>");
+    edit.Select(0, 4);
+    RightClick();
+    Click(Font);
+    ASSERT_EQ(dialog.runs, 1);
+    EXPECT_EQ(dialog.shownFont.family(), missing);
+    for (int pos = 0; pos < 4; ++pos) {
+      const QFont font = CharAt(edit, pos).font();
+      EXPECT_EQ(font.family().toStdString(), missing.toStdString()) << pos;
+      EXPECT_EQ(font.pointSize(), c.size) << pos;
+      EXPECT_EQ(CharAt(edit, pos).foreground().color(), c.color) << pos;
+    }
+  }
 }
 
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
