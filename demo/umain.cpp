@@ -112,22 +112,6 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-// Closes the adapter's picture file, if one is open, when it goes out of
-// scope: a conversion that fails or stops inside a picture group never ends
-// that picture.
-class TPictureCloser {
-public:
-  explicit TPictureCloser(std::shared_ptr<TPictureAdapter> adapter) : FAdapter(std::move(adapter)) {}
-  ~TPictureCloser() {
-    if (FAdapter) FAdapter->ClosePicture();
-  }
-  TPictureCloser(const TPictureCloser&) = delete;
-  TPictureCloser& operator=(const TPictureCloser&) = delete;
-
-private:
-  std::shared_ptr<TPictureAdapter> FAdapter;
-};
-
 // Finds text case-sensitively within [from, from + range); -1 when it is not
 // there, as the rich edit's text search answers.
 int FindText(const QTextDocument& document, const QString& text, int from, int range) {
@@ -638,10 +622,9 @@ void TfrmMain::startConversion() {
   Guarded([this] {
     ApplySettings();
     const QString input = SelectedFileName();
-    {
-      const TPictureCloser pictures(FPictureAdapter);
-      FConverter->ConvertFile(ToPath(input), ToPath(ediHTMLFile->text()));
-    }
+    // The file conversion clears the adapter's output file name at its end,
+    // which closes a picture that a failure left open.
+    FConverter->ConvertFile(ToPath(input), ToPath(ediHTMLFile->text()));
     OpenOutputFile();
   });
 }
@@ -655,11 +638,9 @@ void TfrmMain::ConvertRichEdit() {
     FServices.RtfSaver->SaveAsRtf(*RichEdit2->document(), scratch);
     TStringList lines;
     lines.LoadFromFile(ToPath(scratch));
-    std::string markup;
-    {
-      const TPictureCloser pictures(FPictureAdapter);
-      markup = FConverter->Convert(lines.GetText());
-    }
+    const std::string markup = FConverter->Convert(lines.GetText());
+    // A conversion that failed inside a picture never ended it.
+    if (FPictureAdapter) FPictureAdapter->ClosePicture();
     lines.SetText(markup);
     lines.SaveToFile(ToPath(ediHTMLFile->text()));
     OpenOutputFile();

@@ -88,27 +88,17 @@ struct TempDir {
 };
 
 // A picture adapter that only remembers the output file name.
-class NameAdapter : public IVxPictureAdapter {
+class NameAdapter : public test::TStubPictureAdapter {
 public:
+  NameAdapter() : TStubPictureAdapter("<img src=\"p.png\" alt=\"\" />") {}
   std::u16string GetOutputFileName() const override { return FileName; }
   void SetOutputFileName(const std::u16string& value) override {
     FileName = value;
     ++Calls;
   }
-  std::string GetPictureURLPrefix() const override { return ""; }
-  void SetPictureURLPrefix(const std::string&) override {}
-  TStream* GetStream() const override { return nullptr; }
-  void SetStream(TStream*) override {}
-  TPictureInformation* GetPictureInformation() override { return &Info; }
-  void NextPicture() override {}
-  void BeginPicture() override {}
-  void WriteByte(std::uint8_t) override {}
-  void EndPicture() override {}
-  std::string GetHTML() override { return "<img src=\"p.png\" alt=\"\" />"; }
 
   std::u16string FileName;
   int Calls = 0;
-  TPictureInformation Info;
 };
 
 }  // namespace

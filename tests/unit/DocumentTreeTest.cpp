@@ -131,24 +131,22 @@ TEST(DocumentTree, OutOfBoundsMessages) {
 // A host's encoding handler may empty the tree; adding to it afterwards is a
 // list error, never a read past the end of an empty list.
 TEST(DocumentTree, AppendingToAnEmptiedTreeIsAListError) {
-  {
-    TSimpleDomDocument doc;
-    doc.RemoveChild(doc.GetLastChild());
-    ASSERT_EQ(doc.GetChildCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { doc.AppendText(U("x")); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { doc.AppendEncodedText(U("&nbsp;")); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { doc.AppendCharToLastRun(u'x'); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { doc.LastParagraph(); }), "List index out of bounds (-1)");
-  }
-  {
+  const std::string kError = "List index out of bounds (-1)";
+  for (const bool runsOnly : {false, true}) {
+    SCOPED_TRACE(runsOnly ? "every run of the paragraph removed" : "every paragraph removed");
     TSimpleDomDocument doc;
     TParagraphNode* paragraph = doc.LastParagraph();
-    paragraph->RemoveChild(paragraph->LastRun());
-    ASSERT_EQ(paragraph->GetChildCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { doc.AppendText(U("x")); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { doc.AppendEncodedText(U("&nbsp;")); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { doc.AppendCharToLastRun(u'x'); }), "List index out of bounds (-1)");
-    EXPECT_EQ(ErrorOf([&] { paragraph->AddTextNodeIfNeeded(); }), "List index out of bounds (-1)");
+    if (runsOnly)
+      paragraph->RemoveChild(paragraph->LastRun());
+    else
+      doc.RemoveChild(paragraph);
+    EXPECT_EQ(ErrorOf([&] { doc.AppendText(U("x")); }), kError);
+    EXPECT_EQ(ErrorOf([&] { doc.AppendEncodedText(U("&nbsp;")); }), kError);
+    EXPECT_EQ(ErrorOf([&] { doc.AppendCharToLastRun(u'x'); }), kError);
+    if (runsOnly)
+      EXPECT_EQ(ErrorOf([&] { paragraph->AddTextNodeIfNeeded(); }), kError);
+    else
+      EXPECT_EQ(ErrorOf([&] { doc.LastParagraph(); }), kError);
     // A new paragraph takes text again.
     doc.AddParagraph();
     doc.AppendText(U("y"));
