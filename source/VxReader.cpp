@@ -504,15 +504,27 @@ bool TVxReader::EndGroup(std::int32_t level, TRtfDestination destination, bool p
 // groups passes both on to what those groups give back when they close, as
 // if it stood at the top level.
 void TVxReader::FollowFontTable(bool charsetChanged) {
-  if (charsetChanged) FWriter->SetCharset(FWriter->GetDefaultCharset());
+  if (charsetChanged) FollowDocumentCharset();
   FWriter->SetFontName(FWriter->GetDocumentFontName());
   if (FStackDepth <= 1) return;
-  const std::unique_ptr<TCharacterProperties> state = FWriter->GetCharacterProperties();
-  for (std::size_t k = 1; k < FStackDepth; ++k) {
-    TCharacterProperties& saved = FStack[k].CharacterProperties;
-    saved.FontName = state->FontName;
-    if (charsetChanged) saved.Charset = state->Charset;
-  }
+  const std::string fontName = FWriter->GetCharacterProperties()->FontName;
+  for (std::size_t k = 1; k < FStackDepth; ++k) FStack[k].CharacterProperties.FontName = fontName;
+}
+
+// "ansi" and "mac" name the character set of the document's text: text in
+// no font of its own, before the font table or after it, decodes with it.
+void TVxReader::SetDocumentCharset(std::int32_t charset) {
+  if (FWriter->GetDefaultCharset() == charset) return;
+  FWriter->SetDefaultCharset(charset);
+  FollowDocumentCharset();
+}
+
+// The document's character set becomes the current text's, and that of the
+// groups around it, as if it had been in force from the start.
+void TVxReader::FollowDocumentCharset() {
+  const std::int32_t charset = FWriter->GetDefaultCharset();
+  FWriter->SetCharset(charset);
+  for (std::size_t k = 1; k < FStackDepth; ++k) FStack[k].CharacterProperties.Charset = charset;
 }
 
 // ---------------------------------------------------------- properties
@@ -563,10 +575,10 @@ void TVxReader::ApplyNormalProperty(std::uint8_t number, std::int64_t value) {
   };
   switch (number) {
     case 0:  // "ansi"
-      FWriter->SetDefaultCharset(0);
+      SetDocumentCharset(0);
       break;
     case 1:  // "mac"
-      FWriter->SetDefaultCharset(77);
+      SetDocumentCharset(77);
       break;
     case 3:
     case 4:
@@ -753,6 +765,8 @@ void TVxReader::StartFontTable() {
   FFontTableLevel = FGroupLevel;
   FFontTableStart = FFontTable.size();
   FFontEntryEnded = false;
+  // The first entry, like every other, is in the document's set until it names one.
+  if (!FFontCharsetGiven) FFontCharset = FWriter->GetDefaultCharset();
 }
 
 void TVxReader::AddFont() {

@@ -109,6 +109,8 @@ private:
   void EndFontEntry();
   void EndFontTable();
   void FollowFontTable(bool charsetChanged);
+  void SetDocumentCharset(std::int32_t charset);
+  void FollowDocumentCharset();
   const TFontEntry* FindFont(std::int32_t number) const;
   void AddColor();
   void EndColorTable() {}

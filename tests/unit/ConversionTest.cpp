@@ -224,9 +224,13 @@ TEST(Conversion, WholeDocuments) {
        P("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&#945;&#946;")},
       {"font names outside ASCII", "{\\rtf1{\\fonttbl{\\f0\\fnil Sch\\'f6n;}}\\f0 a\\par}", BodyOnly,
        P("<span style=\r\n      \"font-family:Sch&#246;n;\">a</span>")},
-      // Macintosh documents: the document's character set, taken on by
-      // \\plain, is Mac Roman; Macintosh Japanese fonts hold Shift-JIS text.
+      // Macintosh documents: the document's character set, in force from
+      // the start and for fonts that name none, is Mac Roman; Macintosh
+      // Japanese fonts hold Shift-JIS text.
       {"Macintosh document", "{\\rtf1\\mac\\plain \\'8e\\'9f\\'a5\\par}", noFontFormatting, P("&#233;&#252;&#8226;")},
+      {"Macintosh text before any font", "{\\rtf1\\mac \\'8e\\par}", noFontFormatting, P("&#233;")},
+      {"Macintosh fonts without a character set",
+       "{\\rtf1\\mac{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0 \\'8e\\f1 \\'8e\\par}", noFontFormatting, P("&#233;&#233;")},
       {"Macintosh Japanese font",
        "{\\rtf1\\mac{\\fonttbl{\\f0\\fnil\\fcharset78 M;}}\\f0 \\'82\\'a8\\'93\\'c7\\par}", noFontFormatting,
        P("&#12362;&#35501;")},
