@@ -106,6 +106,17 @@ QWidget* Panel(const char* name, QWidget* parent) {
   return panel;
 }
 
+// Fills `outer` with `inner` alone, inside a border of `border` pixels, and
+// gives the layout of what `inner` holds, inside a border of `innerBorder`.
+QVBoxLayout* FillWith(QWidget* outer, int border, QWidget* inner, int innerBorder) {
+  auto* outerLayout = new QVBoxLayout(outer);
+  outerLayout->setContentsMargins(border, border, border, border);
+  outerLayout->addWidget(inner);
+  auto* innerLayout = new QVBoxLayout(inner);
+  innerLayout->setContentsMargins(innerBorder, innerBorder, innerBorder, innerBorder);
+  return innerLayout;
+}
+
 template <class T>
 T* Named(T* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
@@ -155,12 +166,8 @@ void TfrmMain::BuildLayout() {
   FontDialog1->SetParentWindow(this);
 
   Panel1 = Panel("Panel1", this);
-  auto* outer = new QVBoxLayout(Panel1);
-  outer->setContentsMargins(3, 3, 3, 3);
   Panel2 = Panel("Panel2", Panel1);
-  outer->addWidget(Panel2);
-  auto* inner = new QVBoxLayout(Panel2);
-  inner->setContentsMargins(1, 1, 1, 1);
+  auto* inner = FillWith(Panel1, 3, Panel2, 1);
   PageControl1 = Named(new QTabWidget(Panel2), "PageControl1");
   inner->addWidget(PageControl1);
   setCentralWidget(Panel1);
@@ -301,12 +308,8 @@ QWidget* TfrmMain::BuildRichEditPage() {
 
 QWidget* TfrmMain::BuildSettingsPage() {
   TabSheet4 = Named(new QWidget, "TabSheet4");
-  auto* layout = new QVBoxLayout(TabSheet4);
-  layout->setContentsMargins(0, 0, 0, 0);
   Panel6 = Panel("Panel6", TabSheet4);
-  layout->addWidget(Panel6);
-  auto* inner = new QVBoxLayout(Panel6);
-  inner->setContentsMargins(4, 4, 4, 4);
+  auto* inner = FillWith(TabSheet4, 0, Panel6, 4);
   PageControl2 = Named(new QTabWidget(Panel6), "PageControl2");
   inner->addWidget(PageControl2);
   PageControl2->addTab(BuildGeneralPage(), QStringLiteral("General"));
@@ -505,12 +508,8 @@ QWidget* TfrmMain::BuildWrapperPage() {
 
 QWidget* TfrmMain::BuildAboutPage() {
   TabSheet5 = Named(new QWidget, "TabSheet5");
-  auto* layout = new QVBoxLayout(TabSheet5);
-  layout->setContentsMargins(0, 0, 0, 0);
   Panel8 = Panel("Panel8", TabSheet5);
-  layout->addWidget(Panel8);
-  auto* inner = new QVBoxLayout(Panel8);
-  inner->setContentsMargins(4, 4, 4, 4);
+  auto* inner = FillWith(TabSheet5, 0, Panel8, 4);
   memHome = Named(new QPlainTextEdit(Panel8), "memHome");
   memHome->setReadOnly(true);
   memHome->setPlainText(QString::fromLatin1(kAboutText).arg(QLatin1String(kHomePage)));
