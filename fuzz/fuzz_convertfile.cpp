@@ -23,13 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder of the two files, made on the first input and removed when the
+// process ends normally.
 const fs::path& WorkDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("vexolin-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const struct Folder {
+    fs::path path = fs::temp_directory_path() / ("vexolin-fuzz-" + std::to_string(::getpid()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -13,12 +13,14 @@
 #include "ChildProcess.h"
 #include "VexolinXHTML.h"
 #include "VxException.h"
+#include "ScratchFiles.h"
 #include "StubPictureAdapter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vexolin;
+using namespace vexolin::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,28 +66,6 @@ std::vector<LogLine>* AttachLog(TZRVexolinXHTML& vx, std::vector<LogLine>& log) 
   vx.SetOnLog([&log](TObject*, TLogLevel level, const std::string& text) { log.push_back({level, text}); });
   return &log;
 }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// A folder of its own for each test, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("vexolin-conv-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 // A picture adapter that only remembers the output file name.
 class NameAdapter : public test::TStubPictureAdapter {
@@ -435,66 +415,66 @@ TEST(ConvertFile, WithAndWithoutByteOrderMark) {
       {"LF line ends", "{\\rtf1\\ansi\nCaf\\'e9 \\u8364?\\par\n}"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    WriteFile(dir.path / "in.rtf", c.bytes);
+    TScratchDir dir;
+    WriteFile(dir / "in.rtf", c.bytes);
     TZRVexolinXHTML vx;
-    vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
-    const std::string out = ReadFile(dir.path / "out.html");
+    vx.ConvertFile(dir / "in.rtf", dir / "out.html");
+    const std::string out = ReadFile(dir / "out.html");
     EXPECT_EQ(out, expected) << c.name;
     EXPECT_EQ(out.substr(0, 5), "<?xml") << c.name;  // no byte-order mark
   }
 }
 
 TEST(ConvertFile, TextWithoutHeaderWritesAnEmptyFile) {
-  TempDir dir;
-  WriteFile(dir.path / "in.rtf", "plain text\r\n");
-  WriteFile(dir.path / "out.html", "old");
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", "plain text\r\n");
+  WriteFile(dir / "out.html", "old");
   TZRVexolinXHTML vx;
-  vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
-  EXPECT_TRUE(fs::exists(dir.path / "out.html"));
-  EXPECT_EQ(ReadFile(dir.path / "out.html"), "");
+  vx.ConvertFile(dir / "in.rtf", dir / "out.html");
+  EXPECT_TRUE(fs::exists(dir / "out.html"));
+  EXPECT_EQ(ReadFile(dir / "out.html"), "");
 }
 
 TEST(ConvertFile, AbortedConversionWritesNothing) {
-  TempDir dir;
-  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par b\\par}");
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", "{\\rtf1 a\\par b\\par}");
   TZRVexolinXHTML vx;
   vx.SetOnProgress([](TObject*, std::int32_t, bool& allowContinue) { allowContinue = false; });
-  vx.ConvertFile(dir.path / "in.rtf", dir.path / "new.html");
-  EXPECT_FALSE(fs::exists(dir.path / "new.html"));
-  WriteFile(dir.path / "old.html", "kept");
-  vx.ConvertFile(dir.path / "in.rtf", dir.path / "old.html");
-  EXPECT_EQ(ReadFile(dir.path / "old.html"), "kept");
+  vx.ConvertFile(dir / "in.rtf", dir / "new.html");
+  EXPECT_FALSE(fs::exists(dir / "new.html"));
+  WriteFile(dir / "old.html", "kept");
+  vx.ConvertFile(dir / "in.rtf", dir / "old.html");
+  EXPECT_EQ(ReadFile(dir / "old.html"), "kept");
 }
 
 TEST(ConvertFile, AdapterKnowsTheOutputFileOnlyDuringTheConversion) {
-  TempDir dir;
-  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", "{\\rtf1 a\\par}");
   auto adapter = std::make_shared<NameAdapter>();
   TZRVexolinXHTML vx;
   vx.SetPictureAdapter(adapter);  // ConvertPictures stays off: the name is set all the same
   std::u16string during;
   vx.SetOnBeforeConvert([&](TObject*) { during = adapter->GetOutputFileName(); });
-  const fs::path out = dir.path / "out.html";
-  vx.ConvertFile(dir.path / "in.rtf", out);
+  const fs::path out = dir / "out.html";
+  vx.ConvertFile(dir / "in.rtf", out);
   EXPECT_EQ(during, out.u16string());
   EXPECT_EQ(adapter->GetOutputFileName(), u"");
   EXPECT_EQ(adapter->Calls, 2);
 
   // Also when the input cannot be read, and when the output cannot be written.
   adapter->FileName = u"stale";
-  EXPECT_THROW(vx.ConvertFile(dir.path / "missing.rtf", out), Exception);
+  EXPECT_THROW(vx.ConvertFile(dir / "missing.rtf", out), Exception);
   EXPECT_EQ(adapter->GetOutputFileName(), u"");
   adapter->FileName = u"stale";
-  EXPECT_THROW(vx.ConvertFile(dir.path / "in.rtf", dir.path / "no" / "such" / "out.html"), Exception);
+  EXPECT_THROW(vx.ConvertFile(dir / "in.rtf", dir / "no" / "such" / "out.html"), Exception);
   EXPECT_EQ(adapter->GetOutputFileName(), u"");
 }
 
 TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
-  TempDir dir;
-  const fs::path in = dir.path / "in.rtf";
-  const fs::path out = dir.path / "out.html";
-  const fs::path folder = dir.path / "folder";
+  TScratchDir dir;
+  const fs::path in = dir / "in.rtf";
+  const fs::path out = dir / "out.html";
+  const fs::path folder = dir / "folder";
   WriteFile(in, "{\\rtf1 a\\par}");
   fs::create_directory(folder);
   auto quoted = [](const char* message, const fs::path& p) { return std::string(message) + " \"" + p.string() + "\""; };
@@ -516,10 +496,10 @@ TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
     std::string message;
   };
   std::vector<Case> cases = {
-      {"missing input", dir.path / "missing.rtf", out, quoted("Cannot open file", dir.path / "missing.rtf")},
+      {"missing input", dir / "missing.rtf", out, quoted("Cannot open file", dir / "missing.rtf")},
       {"folder as input", folder, out, quoted("Cannot open file", folder)},
       {"folder as output", in, folder, quoted("Cannot create file", folder)},
-      {"output in a missing folder", in, dir.path / "no" / "out.html", quoted("Cannot create file", dir.path / "no" / "out.html")},
+      {"output in a missing folder", in, dir / "no" / "out.html", quoted("Cannot create file", dir / "no" / "out.html")},
   };
   // A file that opens but fails to read: the unmapped first page of the
   // process's own memory.
@@ -531,8 +511,8 @@ TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
   // An input that the user may not read.
   const test::TUnprivilegedUser user;
   if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
-  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
-  const fs::path secret = dir.path / "secret.rtf";
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path secret = dir / "secret.rtf";
   WriteFile(secret, "{\\rtf1 a\\par}");
   ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
   EXPECT_EQ(user.Run([&] { return messageOf(secret, out); }), quoted("Cannot open file", secret));
@@ -542,33 +522,33 @@ TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
 TEST(ConvertFile, WritesIntoTheFileTheUserNamed) {
   // The output is a link to a private file: the file gets the document and
   // keeps its mode, the link stays.
-  TempDir dir;
-  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
-  WriteFile(dir.path / "private.html", "old");
-  ASSERT_EQ(::chmod((dir.path / "private.html").c_str(), 0600), 0);
-  fs::create_symlink("private.html", dir.path / "out.html");
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", "{\\rtf1 a\\par}");
+  WriteFile(dir / "private.html", "old");
+  ASSERT_EQ(::chmod((dir / "private.html").c_str(), 0600), 0);
+  fs::create_symlink("private.html", dir / "out.html");
   TZRVexolinXHTML vx;
-  vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
-  EXPECT_TRUE(fs::is_symlink(dir.path / "out.html"));
-  EXPECT_EQ(ReadFile(dir.path / "private.html"), vx.Convert("{\\rtf1 a\\par}") + "\r\n");
-  EXPECT_EQ(fs::status(dir.path / "private.html").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  vx.ConvertFile(dir / "in.rtf", dir / "out.html");
+  EXPECT_TRUE(fs::is_symlink(dir / "out.html"));
+  EXPECT_EQ(ReadFile(dir / "private.html"), vx.Convert("{\\rtf1 a\\par}") + "\r\n");
+  EXPECT_EQ(fs::status(dir / "private.html").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(ConvertFile, PicturesWithoutAdapterRaiseBeforeConverting) {
-  TempDir dir;
-  WriteFile(dir.path / "in.rtf", "{\\rtf1 a\\par}");
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", "{\\rtf1 a\\par}");
   TZRVexolinXHTML vx;
   vx.SetConvertPictures(true);
   int before = 0;
   vx.SetOnBeforeConvert([&](TObject*) { ++before; });
   try {
-    vx.ConvertFile(dir.path / "in.rtf", dir.path / "out.html");
+    vx.ConvertFile(dir / "in.rtf", dir / "out.html");
     FAIL() << "no exception";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Property TVxBase.PictureAdapter is not assigned");
   }
   EXPECT_EQ(before, 0);
-  EXPECT_FALSE(fs::exists(dir.path / "out.html"));
+  EXPECT_FALSE(fs::exists(dir / "out.html"));
 }
 
 TEST(Conversion, FontNameInItsOwnCodePageGivesAsciiMarkup) {

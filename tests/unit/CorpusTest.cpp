@@ -16,17 +16,14 @@
 
 #include <unistd.h>
 
+#include "ScratchFiles.h"
 #include "VexolinXHTML.h"
 
 using namespace vexolin;
+using namespace vexolin::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Elements that HTML 4.01 writes without an end tag.
 bool IsHtmlVoid(const std::string& name) {
@@ -115,7 +112,7 @@ TEST(Corpus, EveryFileForEveryDocumentType) {
   std::vector<std::string> xmlFiles;
 
   for (const auto& file : files) {
-    const std::string rtf = ReadBytes(file);
+    const std::string rtf = ReadFile(file);
     const std::string name = file.stem().string();
     for (int type = 0; type <= kDocumentTypeCount; ++type) {
       // One conversion with everything that changes the markup switched on.
@@ -179,7 +176,7 @@ TEST(Corpus, EveryFileForEveryDocumentType) {
     const std::string command =
         "xargs xmllint --noout < '" + list.string() + "' > '" + report.string() + "' 2>&1";
     const int rc = std::system(command.c_str());
-    const std::string messages = ReadBytes(report);
+    const std::string messages = ReadFile(report);
     EXPECT_EQ(rc, 0) << messages.substr(0, 4000);
     EXPECT_EQ(messages, "");
   }

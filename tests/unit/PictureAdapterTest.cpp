@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetafileBytes.h"
+#include "ScratchFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,17 +49,6 @@ std::string Feed(IVxPictureAdapter& adapter, const Picture& picture) {
 // A fresh folder for the picture files of one test; removed afterwards.
 class PictureFolder : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vexolin-pictures-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   std::u16string Output(const std::string& name) const { return (dir_ / name).u16string(); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -66,17 +56,8 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
-};
-
-// Runs a test body in another current directory and returns to the old one.
-class CurrentDirectory {
-public:
-  explicit CurrentDirectory(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~CurrentDirectory() { fs::current_path(old_); }
-
-private:
-  fs::path old_;
+  TScratchDir scratch_;
+  fs::path dir_ = scratch_.Path();
 };
 
 const Bytes kMetafileBytes = {0x01, 0x00, 0x09, 0x00, 0x00, 0x03};
@@ -238,16 +219,13 @@ TEST(PictureAdapter, WmfAdapterMarkup) {
 
 TEST(PictureAdapter, NullAdapterWritesNothing) {
   TNullPictureAdapter adapter;
-  const fs::path dir = fs::temp_directory_path() / ("vexolin-null-adapter-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TScratchDir dir;
   {
-    CurrentDirectory cd(dir);
+    TCurrentDirectory cd(dir.Path());
     EXPECT_EQ(Feed(adapter, {.Type = 2, .Data = {1, 2}}),
               "<img src=\"picture1.png\" height=\"0\" width=\"0\" alt=\"picture1.png\" />");
   }
-  EXPECT_TRUE(fs::is_empty(dir));
-  fs::remove_all(dir);
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 // ------------------------------------------------------ picture files
@@ -283,7 +261,7 @@ TEST_F(PictureFolder, ThreeMetafilesNamedAfterTheOutputFile) {
 }
 
 TEST_F(PictureFolder, WithoutAnOutputFileNameThePicturesGoToTheCurrentDirectory) {
-  CurrentDirectory cd(dir_);
+  TCurrentDirectory cd(dir_);
   TWMFAdapter adapter;
   for (int i = 0; i < 3; ++i) Feed(adapter, {.Type = 5, .MappingMode = 8, .Data = kMetafileBytes});
   EXPECT_EQ(Files(), (std::vector<std::string>{"picture1.wmf", "picture2.wmf", "picture3.wmf"}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MetafileBytes.h"
+#include "ScratchFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,11 +27,6 @@ using namespace vexolin::test;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Three metafiles of mapping mode 8, the second without goal sizes.
 const char* const kThreeMetafiles =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
@@ -43,29 +39,18 @@ const Bytes kFirstBytes = {0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x0b};
 class PictureConversion : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vexolin-conversion-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     converter_.SetConvertPictures(true);
     converter_.SetOnLog([this](TObject*, TLogLevel level, const std::string& text) {
       if (level >= logError) errors_.push_back(text);
     });
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(dir_, ec);
-  }
-
   // Converts rtf as a file into dir_/report.html and returns the markup.
   std::string ConvertFile(const std::string& rtf) {
     {
       std::ofstream(dir_ / "input.rtf", std::ios::binary) << rtf;
     }
     converter_.ConvertFile(dir_ / "input.rtf", dir_ / "report.html");
-    return ReadText(dir_ / "report.html");
+    return ReadFile(dir_ / "report.html");
   }
 
   std::vector<std::string> PictureFiles() const {
@@ -78,7 +63,8 @@ protected:
     return names;
   }
 
-  fs::path dir_;
+  TScratchDir scratch_;
+  fs::path dir_ = scratch_.Path();
   TZRVexolinXHTML converter_;
   std::vector<std::string> errors_;
 };
@@ -113,7 +99,7 @@ TEST_F(PictureConversion, FileConversionNamesThePicturesAfterTheOutputFile) {
 }
 
 TEST_F(PictureConversion, TextConversionWritesPicturesToTheCurrentDirectory) {
-  fs::current_path(dir_);
+  TCurrentDirectory cd(dir_);
   converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
   const std::string html = converter_.Convert(kThreeMetafiles);
   EXPECT_EQ(PictureFiles(), (std::vector<std::string>{"picture1.wmf", "picture2.wmf", "picture3.wmf"}));

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "ScratchFiles.h"
 #include "VxCodePages.h"
 #include "VxComponent.h"
 #include "VxEnumSet.h"
@@ -23,40 +24,10 @@
 #include "VxStrings.h"
 
 using namespace vexolin;
+using namespace vexolin::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch folder of its own for every test that touches files.
-class TempDir {
-public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / (std::string("vexolin-") + info->test_suite_name() + "-" + info->name() +
-                                         "-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const char* name) const { return path_ / name; }
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string ExceptionMessage(const std::function<void()>& f) {
   try {
@@ -162,7 +133,7 @@ TEST(PlatformLayer, StringListNameValue) {
 }
 
 TEST(PlatformLayer, StringListLoadFromFile) {
-  TempDir dir;
+  TScratchDir dir;
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"caf\xE9\r\nna\xEFve", {"caf\xE9", "na\xEFve"}},                         // Windows-1252
       {"\xEF\xBB\xBF" "caf\xC3\xA9\n\xE2\x82\xAC \xE4\xB8\x80", {"caf\xE9", "\x80 ?"}},  // UTF-8 with BOM
@@ -173,7 +144,7 @@ TEST(PlatformLayer, StringListLoadFromFile) {
   int n = 0;
   for (const auto& [bytes, lines] : cases) {
     const fs::path p = dir / ("in" + std::to_string(n++) + ".txt").c_str();
-    WriteBytes(p, bytes);
+    WriteFile(p, bytes);
     TStringList l;
     l.LoadFromFile(p);
     EXPECT_EQ(l.Lines(), lines) << p;
@@ -183,15 +154,15 @@ TEST(PlatformLayer, StringListLoadFromFile) {
 }
 
 TEST(PlatformLayer, StringListSaveToFile) {
-  TempDir dir;
+  TScratchDir dir;
   const fs::path p = dir / "out.html";
   TStringList l{"<p>caf\xE9</p>", "", "\x80"};
   l.SaveToFile(p);
-  EXPECT_EQ(ReadBytes(p), "<p>caf\xE9</p>\r\n\r\n\x80\r\n");
+  EXPECT_EQ(ReadFile(p), "<p>caf\xE9</p>\r\n\r\n\x80\r\n");
   // Saving again replaces the file as a whole and leaves no scratch file.
   TStringList shorter{"x"};
   shorter.SaveToFile(p);
-  EXPECT_EQ(ReadBytes(p), "x\r\n");
+  EXPECT_EQ(ReadFile(p), "x\r\n");
   EXPECT_FALSE(fs::exists(dir / "out.html.vxtmp"));
   TStringList back;
   back.LoadFromFile(p);
@@ -200,16 +171,16 @@ TEST(PlatformLayer, StringListSaveToFile) {
 }
 
 TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
-  TempDir dir;
+  TScratchDir dir;
   const TStringList text{"new"};
   // An existing file keeps its permission bits; a new one gets what the
   // umask leaves of 0666.
   for (const int mode : {0600, 0640, 0604, 0751}) {
     const fs::path p = dir / "mode.html";
-    WriteBytes(p, "old");
+    WriteFile(p, "old");
     ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
     text.SaveToFile(p);
-    EXPECT_EQ(ReadBytes(p), "new\r\n");
+    EXPECT_EQ(ReadFile(p), "new\r\n");
     EXPECT_EQ(ModeOf(p), mode) << std::oct << mode;
   }
   const mode_t mask = ::umask(022);
@@ -219,7 +190,7 @@ TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
 
   // Links are followed, relative or absolute, also a chain of them and one
   // whose file does not exist yet; the links stay links.
-  WriteBytes(dir / "real.html", "old");
+  WriteFile(dir / "real.html", "old");
   fs::create_symlink("real.html", dir / "link.html");
   fs::create_symlink(dir / "link.html", dir / "chain.html");
   fs::create_directory(dir / "sub");
@@ -228,17 +199,17 @@ TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
   const std::pair<const char*, const char*> links[] = {
       {"link.html", "real.html"}, {"chain.html", "real.html"}, {"sub/up.html", "real.html"}, {"dangling.html", "made.html"}};
   for (const auto& [link, file] : links) {
-    WriteBytes(dir / "real.html", "old");
+    WriteFile(dir / "real.html", "old");
     text.SaveToFile(dir / link);
     EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
-    EXPECT_EQ(ReadBytes(dir / file), "new\r\n") << link;
+    EXPECT_EQ(ReadFile(dir / file), "new\r\n") << link;
   }
 
   // As root, the owner and group of the file stay too.
   const test::TUnprivilegedUser user;
   if (user.SwitchesUser) {
     const fs::path p = dir / "owned.html";
-    WriteBytes(p, "old");
+    WriteFile(p, "old");
     ASSERT_TRUE(user.Give(p));
     ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
     text.SaveToFile(p);
@@ -247,14 +218,14 @@ TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
     EXPECT_EQ(st.st_uid, user.Uid);
     EXPECT_EQ(st.st_gid, user.Gid);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(p), "new\r\n");
+    EXPECT_EQ(ReadFile(p), "new\r\n");
   }
 
   // A scratch name that another save might use is no obstacle, and no
   // scratch file is left behind.
   fs::create_directory(dir / "out.html.vxtmp");
   text.SaveToFile(dir / "out.html");
-  EXPECT_EQ(ReadBytes(dir / "out.html"), "new\r\n");
+  EXPECT_EQ(ReadFile(dir / "out.html"), "new\r\n");
   for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name.find("tmp") == std::string::npos || name == "out.html.vxtmp") << name;
@@ -262,9 +233,9 @@ TEST(PlatformLayer, StringListSaveWritesIntoTheNamedFile) {
 }
 
 TEST(PlatformLayer, StringListSaveThatFailsKeepsTheOldFile) {
-  TempDir dir;
+  TScratchDir dir;
   const fs::path p = dir / "out.html";
-  WriteBytes(p, "old");
+  WriteFile(p, "old");
   TStringList big;
   big.Add(std::string(100000, 'x'));
   // The file size limit stops the write half-way.
@@ -276,7 +247,7 @@ TEST(PlatformLayer, StringListSaveThatFailsKeepsTheOldFile) {
     return std::string("(saved)");
   });
   EXPECT_EQ(result, Quoted("Cannot write file", p));
-  EXPECT_EQ(ReadBytes(p), "old");
+  EXPECT_EQ(ReadFile(p), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
   fs::create_directory(dir / "folder");
@@ -286,7 +257,7 @@ TEST(PlatformLayer, StringListSaveThatFailsKeepsTheOldFile) {
 TEST(PlatformLayer, StringListSaveAsAnUnprivilegedUser) {
   const test::TUnprivilegedUser user;
   if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
-  TempDir dir;
+  TScratchDir dir;
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
   const TStringList text{"new"};
   struct Case {
@@ -311,7 +282,7 @@ TEST(PlatformLayer, StringListSaveAsAnUnprivilegedUser) {
     const fs::path p = folder / "out.html";
     fs::create_directory(folder);
     if (c.fileExists) {
-      WriteBytes(p, "old");
+      WriteFile(p, "old");
       ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(c.fileMode)), 0);
       if (c.fileTheUsers) {
         ASSERT_TRUE(user.Give(p));
@@ -329,14 +300,14 @@ TEST(PlatformLayer, StringListSaveAsAnUnprivilegedUser) {
     });
     if (c.saved) {
       EXPECT_EQ(result, "(saved)") << c.name;
-      EXPECT_EQ(ReadBytes(p), "new\r\n") << c.name;
+      EXPECT_EQ(ReadFile(p), "new\r\n") << c.name;
       EXPECT_EQ(ModeOf(p), c.fileMode) << c.name;
       EXPECT_EQ(OwnerOf(p), owner) << c.name;
     } else {
       EXPECT_EQ(result, Quoted("Cannot create file", p)) << c.name;
       EXPECT_EQ(ModeOf(p), c.fileExists ? c.fileMode : -1) << c.name;
       if (c.fileExists) {
-        EXPECT_EQ(ReadBytes(p), "old") << c.name;
+        EXPECT_EQ(ReadFile(p), "old") << c.name;
       }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.fileExists || c.saved ? 1 : 0)

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
+#include "ScratchFiles.h"
 
 // ---- README: converting a string
 #include "VexolinXHTML.h"
@@ -53,17 +53,13 @@ TEST(ReadmeExample, ConvertString) {
 }
 
 TEST(ReadmeExample, ConvertFile) {
-  const fs::path dir = fs::temp_directory_path() / ("vexolin-readme-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-  std::ofstream("letter.rtf", std::ios::binary) << "{\\rtf1\\ansi Dear reader,\\par\\par see you.\\par}\r\n";
+  const vexolin::test::TScratchDir dir;
+  const vexolin::test::TCurrentDirectory cd(dir.Path());
+  vexolin::test::WriteFile("letter.rtf", "{\\rtf1\\ansi Dear reader,\\par\\par see you.\\par}\r\n");
   testing::internal::CaptureStderr();
   ConvertFileExample();
   const std::string errors = testing::internal::GetCapturedStderr();
-  std::ifstream in("letter.html", std::ios::binary);
-  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  const std::string html = vexolin::test::ReadFile("letter.html");
 
   // A folder in place of the letter: the host catches the library's error.
   fs::remove("letter.rtf");
@@ -73,8 +69,6 @@ TEST(ReadmeExample, ConvertFile) {
   ConvertFileExample();
   const std::string folderErrors = testing::internal::GetCapturedStderr();
   const bool written = fs::exists("letter.html");
-  fs::current_path(previous);
-  fs::remove_all(dir);
 
   EXPECT_EQ(errors, "");
   EXPECT_EQ(html.substr(0, 21), "<?xml version=\"1.0\"?>");
