@@ -7,18 +7,6 @@
 
 namespace vexolin {
 
-namespace {
-
-// operator== with the cheap members first: most snapshots differ in style or
-// size.
-bool SameProperties(const TCharacterProperties& a, const TCharacterProperties& b) {
-  return a.Style == b.Style && a.FontSize == b.FontSize && a.VerticalAlign == b.VerticalAlign &&
-         a.Direction == b.Direction && a.Charset == b.Charset && a.Color == b.Color && a.FontName == b.FontName &&
-         a.BackgroundColor == b.BackgroundColor && a.HighlightColor == b.HighlightColor && a.Language == b.Language;
-}
-
-}  // namespace
-
 template <typename TSetters>
 void TVxWriter::Batched(TSetters setters) {
   FApplyDeferred = true;
@@ -139,7 +127,7 @@ void TVxWriter::ApplyCharacterProperties() {
 std::shared_ptr<TCharacterProperties> TVxWriter::CharacterSnapshot() {
   // Documents switch among a limited number of formattings (plain, bold, a
   // link style, ...), so one snapshot per formatting serves the document.
-  if (FSnapshot && SameProperties(*FSnapshot, FCharacterProperties)) return FSnapshot;
+  if (FSnapshot && *FSnapshot == FCharacterProperties) return FSnapshot;
   auto found = FSnapshots.find(FCharacterProperties);
   if (found != FSnapshots.end()) return FSnapshot = found->second;
   if (FSnapshots.size() >= kMaxSnapshots) FSnapshots.clear();  // the runs keep theirs
