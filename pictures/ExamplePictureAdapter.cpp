@@ -6,7 +6,7 @@
 
 namespace vexolin {
 
-TWMFAdapter::~TWMFAdapter() { ClosePicture(); }
+TWMFAdapter::~TWMFAdapter() = default;
 
 void TWMFAdapter::BeginPicture() {
   const std::filesystem::path path(AnsiToUtf16(GetOutputFolder()) + GetPictureFileName());
@@ -30,15 +30,7 @@ void TWMFAdapter::ClosePicture() {
   FOwnedStream.reset();
 }
 
-std::string TWMFAdapter::GetHTML() {
-  std::u16string html = u"<img src=\"";
-  html += AnsiToUtf16(FPictureURLPrefix);
-  html += GetPictureFileName();
-  html += u"\" height=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetHeightPixels()));
-  html += u"\" width=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetWidthPixels()));
-  html += u"\" border=\"0\"/>";
-  return Utf16ToAnsi(html);
-}
+std::string TWMFAdapter::GetHTML() { return ImageElementStart(Utf16ToAnsi(GetPictureFileName())) + " border=\"0\"/>"; }
 
 void TWMFAdapter::WriteHeader() {
   // Placeable-metafile header: key, handle, bounding box, units per inch,

@@ -53,13 +53,7 @@ std::u16string TPictureAdapter::GetPictureFileName() const {
   // The extension is the part from the last full stop behind the last
   // separator; a full stop inside a folder name does not count.
   std::string name = FOutputFileName;
-  std::size_t start = 0;
-  for (std::size_t i = name.size(); i > 0; --i) {
-    if (IsPathSeparator(name[i - 1])) {
-      start = i;
-      break;
-    }
-  }
+  const std::size_t start = GetOutputFolder().size();
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot >= start) name.erase(dot);
   name += "_" + index + GetExtension();
@@ -72,15 +66,15 @@ std::string TPictureAdapter::GetOutputFolder() const {
   return {};
 }
 
+std::string TPictureAdapter::ImageElementStart(const std::string& fileName) const {
+  return "<img src=\"" + FPictureURLPrefix + fileName + "\" height=\"" +
+         std::to_string(FPictureInformation->GetHeightPixels()) + "\" width=\"" +
+         std::to_string(FPictureInformation->GetWidthPixels()) + "\"";
+}
+
 std::string TPictureAdapter::GetHTML() {
-  const std::u16string fileName = GetPictureFileName();
-  std::u16string html = u"<img src=\"";
-  html += AnsiToUtf16(FPictureURLPrefix);
-  html += fileName;
-  html += u"\" height=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetHeightPixels()));
-  html += u"\" width=\"" + AnsiToUtf16(std::to_string(FPictureInformation->GetWidthPixels()));
-  html += u"\" alt=\"" + fileName + u"\" />";
-  return Utf16ToAnsi(html);
+  const std::string fileName = Utf16ToAnsi(GetPictureFileName());
+  return ImageElementStart(fileName) + " alt=\"" + fileName + "\" />";
 }
 
 }  // namespace vexolin

@@ -79,6 +79,9 @@ protected:
   // The output file name up to and including its last path separator;
   // empty when it has none.
   std::string GetOutputFolder() const;
+  // The current picture's element up to its size: "<img src="..."
+  // height="h" width="w"; the caller adds the rest and closes it.
+  std::string ImageElementStart(const std::string& fileName) const;
 
   std::string FPictureURLPrefix;
   TStream* FStream = nullptr;  // the picture being written; not owned by this class
