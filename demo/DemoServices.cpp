@@ -7,11 +7,9 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <fstream>
 
 #include "RtfWriter.h"
-#include "VxCodePages.h"
-#include "VxException.h"
+#include "VxStrings.h"
 
 namespace vexolin {
 
@@ -47,14 +45,12 @@ void TMessageBoxErrorDisplay::ShowError(QWidget* parent, const QString& title, c
   QMessageBox::critical(parent, title, message);
 }
 
+// The writer ends every line with CR LF, so the string list saves its text
+// byte for byte, the way every file of the program is saved.
 void TRtfFileSaver::SaveAsRtf(const QTextDocument& document, const QString& fileName) {
-  const std::string rtf = TRtfWriter::Write(document);
-  const std::filesystem::path path(fileName.toStdU16String());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw Exception("Cannot create file \"" + Utf16ToAnsi(fileName.toStdU16String()) + "\"");
-  file.write(rtf.data(), static_cast<std::streamsize>(rtf.size()));
-  file.close();
-  if (!file) throw Exception("Cannot write file \"" + Utf16ToAnsi(fileName.toStdU16String()) + "\"");
+  TStringList lines;
+  lines.SetText(TRtfWriter::Write(document));
+  lines.SaveToFile(std::filesystem::path(fileName.toStdU16String()));
 }
 
 }  // namespace vexolin

@@ -255,7 +255,9 @@ QWidget* TfrmMain::BuildFilePage() {
     if (const QModelIndex index = FDirectoryModel->index(FDirectory); index.isValid())
       DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
   };
-  const auto revealLater = [this, reveal] { QTimer::singleShot(0, this, reveal); };
+  const auto revealLater = [this, reveal] {
+    if (FRevealDirectory) QTimer::singleShot(0, this, reveal);
+  };
   connect(FDirectoryModel, &QFileSystemModel::directoryLoaded, this, revealLater);
   connect(FDirectoryModel, &QAbstractItemModel::layoutChanged, this, revealLater);
   connect(FDirectoryModel, &QAbstractItemModel::rowsInserted, this, revealLater);
@@ -264,7 +266,9 @@ QWidget* TfrmMain::BuildFilePage() {
           [this] { FRevealDirectory = false; });
   connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
-            if (index.isValid()) Guarded([&] { SetDirectory(FDirectoryModel->filePath(index)); });
+            // SetDirectory moves the current row itself: that folder is set already.
+            if (index.isValid() && FDirectoryModel->filePath(index) != FDirectory)
+              Guarded([&] { SetDirectory(FDirectoryModel->filePath(index)); });
           });
   SetDirectory(QDir::currentPath());
   return TabSheet1;
@@ -709,8 +713,6 @@ void TfrmMain::ApplySettings() {
   c.SetMetaKeywords(ToAnsi(ediKeywords->text()));
   TMetaOptions meta = c.GetMetaOptions();
   meta.Set(moMetaGenerator, cbxMetaGenerator->isChecked());
-  c.SetMetaOptions(meta);
-  meta = c.GetMetaOptions();
   meta.Set(moMetaDate, cbxMetaDate->isChecked());
   c.SetMetaOptions(meta);
 
