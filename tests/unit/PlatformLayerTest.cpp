@@ -143,7 +143,7 @@ TEST(PlatformLayer, StringListLoadFromFile) {
   };
   int n = 0;
   for (const auto& [bytes, lines] : cases) {
-    const fs::path p = dir / ("in" + std::to_string(n++) + ".txt").c_str();
+    const fs::path p = dir / ("in" + std::to_string(n++) + ".txt");
     WriteFile(p, bytes);
     TStringList l;
     l.LoadFromFile(p);
