@@ -1,6 +1,7 @@
 #include "VxTypes.h"
 
 #include <cstring>
+#include <random>
 
 
 namespace vexolin {
@@ -265,14 +266,19 @@ const TTokenDef* FindToken(std::string_view word) {
 
 std::size_t TCharacterPropertiesHash::operator()(const TCharacterProperties& p) const noexcept {
   // Called for every run, over short texts (colours, font lists): every byte
-  // counts (a document must not be able to make the caches collide), eight
-  // at a time.
+  // counts, eight at a time. The start is drawn once per process, so that a
+  // document cannot be made of names that share a bucket: the caches never
+  // iterate, so nothing of the output depends on it.
+  static const std::uint64_t kSeed = [] {
+    std::random_device random;
+    return (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  }();
   auto mix = [](std::uint64_t h, std::uint64_t v) {
     h ^= v;
     h *= 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
   };
-  std::uint64_t h = 0xcbf29ce484222325ull;
+  std::uint64_t h = kSeed;
   h = mix(h, p.Style.ToByte() | (static_cast<std::uint64_t>(p.VerticalAlign) << 8) |
                  (static_cast<std::uint64_t>(p.Direction) << 16) |
                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.FontSize)) << 32));
