@@ -77,8 +77,7 @@ bool TVxOutputWriter::RenderContent(ISimpleDomNode* paragraph) {
   return IsBlankMarkup(FContent);
 }
 
-void TVxOutputWriter::ParagraphStart(ISimpleDomNode* paragraph, std::string& out) {
-  const TParagraphProperties props = PropertiesOf(paragraph);
+void TVxOutputWriter::ParagraphStart(const TParagraphProperties& props, std::string& out) {
   if (!props.IsListItem) {
     out += GetTranslator()->GetParagraphStart(props);
     return;
@@ -170,11 +169,11 @@ void TVxOutputWriter::WriteHTML() {
           FResult.append(FEmptyParagraph, 0, FEmptyParagraph.size() - 2);
         }
       } else {
-        const bool listItem = PropertiesOf(paragraph).IsListItem;
-        if (!listItem) CloseList(FResult);
-        ParagraphStart(paragraph, FResult);
+        const TParagraphProperties props = PropertiesOf(paragraph);
+        if (!props.IsListItem) CloseList(FResult);
+        ParagraphStart(props, FResult);
         FResult += FContent;
-        ParagraphEnd(listItem, FResult);
+        ParagraphEnd(props.IsListItem, FResult);
       }
       FResult += kCrLf;
     }

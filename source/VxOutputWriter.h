@@ -53,7 +53,7 @@ private:
   // Renders the paragraph's non-empty runs into FContent; true when the
   // markup holds nothing but spaces and control characters (a blank one).
   bool RenderContent(ISimpleDomNode* paragraph);
-  void ParagraphStart(ISimpleDomNode* paragraph, std::string& out);
+  void ParagraphStart(const TParagraphProperties& props, std::string& out);
   void ParagraphEnd(bool listItem, std::string& out) const;
   // Appends the end tag of the list that is open (with its CR LF) to out, and
   // closes the list.
