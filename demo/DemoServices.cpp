@@ -45,12 +45,9 @@ void TMessageBoxErrorDisplay::ShowError(QWidget* parent, const QString& title, c
   QMessageBox::critical(parent, title, message);
 }
 
-// The writer ends every line with CR LF, so the string list saves its text
-// byte for byte, the way every file of the program is saved.
+// Saved the way every file of the program is saved.
 void TRtfFileSaver::SaveAsRtf(const QTextDocument& document, const QString& fileName) {
-  TStringList lines;
-  lines.SetText(TRtfWriter::Write(document));
-  lines.SaveToFile(std::filesystem::path(fileName.toStdU16String()));
+  SaveTextToFile(std::filesystem::path(fileName.toStdU16String()), TRtfWriter::Write(document));
 }
 
 }  // namespace vexolin

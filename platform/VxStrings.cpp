@@ -321,4 +321,25 @@ void TStringList::LoadFromFile(const std::filesystem::path& path) {
 
 void TStringList::SaveToFile(const std::filesystem::path& path) const { SaveText(path, GetText()); }
 
+std::string CrLfLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    out.append(text, start, i - start);
+    out += "\r\n";
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) {
+    out.append(text, start);
+    out += "\r\n";
+  }
+  return out;
+}
+
+void SaveTextToFile(const std::filesystem::path& path, std::string_view text) { SaveText(path, text); }
+
 }  // namespace vexolin

@@ -78,4 +78,11 @@ private:
   std::vector<std::string> lines_;
 };
 
+// The text of text's lines, each followed by CR LF: what SetText followed by
+// GetText gives, without a list in between.
+std::string CrLfLines(std::string_view text);
+// Writes text's bytes as they are into the file that path names, the way
+// TStringList::SaveToFile writes its text (see there).
+void SaveTextToFile(const std::filesystem::path& path, std::string_view text);
+
 }  // namespace vexolin

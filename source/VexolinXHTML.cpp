@@ -36,9 +36,10 @@ void TCustomVexolin::ConvertFile(const std::filesystem::path& inputFileName,
     TStringList lines;
     lines.LoadFromFile(inputFileName);
     SetAdapterFileName(*this, outputFileName.u16string(), true);
-    lines.SetText(Convert(lines.GetText()));
+    const std::string html = Convert(lines.GetText());
     // An aborted conversion writes nothing and leaves an existing file alone.
-    if (!GetAborted()) lines.SaveToFile(outputFileName);
+    // The output is saved as a string list would save its lines.
+    if (!GetAborted()) SaveTextToFile(outputFileName, CrLfLines(html));
   } catch (...) {
     SetAdapterFileName(*this, u"", false);
     throw;

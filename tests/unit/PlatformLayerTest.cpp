@@ -100,6 +100,8 @@ TEST(PlatformLayer, StringListSetText) {
     l.Add("old");
     l.SetText(text);
     EXPECT_EQ(l.Lines(), lines) << text;
+    // The one-pass form gives the list's text.
+    EXPECT_EQ(CrLfLines(text), l.GetText()) << text;
   }
   TStringList l{"x", "", "y"};
   TStringList back;
