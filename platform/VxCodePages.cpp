@@ -93,7 +93,12 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view s) {
+namespace {
+
+// UTF-8 to UTF-16; each byte that begins no well-formed sequence becomes
+// what badByte gives for it.
+template <typename BadByte>
+std::u16string DecodeUtf8(std::string_view s, BadByte badByte) {
   std::u16string out;
   out.reserve(s.size());
   std::size_t i = 0;
@@ -118,7 +123,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
                (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
       ok = false;
     if (!ok) {
-      out.push_back(0xFFFD);
+      out.push_back(badByte(b0));
       ++i;
       continue;
     }
@@ -133,6 +138,40 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   }
   return out;
 }
+
+// A byte of a file name that is not UTF-8 stands in UTF-16 as a lone low
+// surrogate, U+DC80 to U+DCFF, which well-formed text never holds.
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+  return DecodeUtf8(s, [](unsigned char) { return char16_t{0xFFFD}; });
+}
+
+std::u16string FileNameToUtf16(const std::filesystem::path& name) {
+  return DecodeUtf8(name.native(), [](unsigned char b) { return static_cast<char16_t>(kEscapedByteBase + b); });
+}
+
+std::filesystem::path Utf16ToFileName(std::u16string_view name) {
+  // Well-formed runs go through UTF-8; an escaped byte is that byte again.
+  std::string bytes;
+  bytes.reserve(name.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    const bool escaped = c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF &&
+                         (i == 0 || name[i - 1] < 0xD800 || name[i - 1] > 0xDBFF);
+    if (!escaped) continue;
+    bytes += Utf16ToUtf8(name.substr(start, i - start));
+    bytes.push_back(static_cast<char>(c - kEscapedByteBase));
+    start = i + 1;
+  }
+  bytes += Utf16ToUtf8(name.substr(start));
+  return std::filesystem::path(std::move(bytes));
+}
+
+std::string FileNameForMessage(const std::filesystem::path& name) { return Utf16ToAnsi(Utf8ToUtf16(name.native())); }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
   std::string out;

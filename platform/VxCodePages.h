@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,17 @@ std::string Utf16ToAnsi(std::u16string_view text);
 // Ill-formed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// File names. On this platform a file name is any bytes, UTF-8 by custom but
+// not always. FileNameToUtf16 decodes the bytes as UTF-8 and keeps each byte
+// that is no part of a well-formed sequence as U+DC80 + (byte - 0x80), a lone
+// surrogate; Utf16ToFileName turns such a text back into the very same
+// bytes, so a name survives the trip through UTF-16 whatever it holds.
+std::u16string FileNameToUtf16(const std::filesystem::path& name);
+std::filesystem::path Utf16ToFileName(std::u16string_view name);
+// A file name as messages show it, in Windows-1252: bytes that are not UTF-8
+// and characters that Windows-1252 lacks show as "?".
+std::string FileNameForMessage(const std::filesystem::path& name);
 
 // ------------------------------------------------------- other code pages
 // True for the code pages this build can decode: 874, 932, 936, 949, 950,

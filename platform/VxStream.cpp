@@ -1,12 +1,11 @@
 #include "VxStream.h"
 
-#include "VxCodePages.h"
-#include "VxException.h"
+#include "VxFiles.h"
 
 namespace vexolin {
 
 TFileStream::TFileStream(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "w+b")) {
-  if (!file_) throw Exception("Cannot create file \"" + Utf16ToAnsi(path.u16string()) + "\"");
+  if (!file_) throw FileError("Cannot create file", path);
 }
 
 TFileStream::~TFileStream() { std::fclose(file_); }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VxFiles.h"
+
 namespace vexolin {
 
 // True when a and b are equal ignoring ASCII letter case.
@@ -62,13 +64,9 @@ public:
   // cannot be opened (also a folder) or read.
   void LoadFromFile(const std::filesystem::path& path);
   // Writes every line followed by CR LF, as Windows-1252 bytes without a
-  // byte-order mark, into the file that path names: a symbolic link is
-  // followed, and an existing file keeps its permission bits (and, for root,
-  // its owner and group); a new file gets 0666 less the umask. The text goes
-  // to a scratch file beside the file first, which then takes its place, so
-  // a failed write leaves the old file as it was; where the folder takes no
-  // new file, an existing file is written in place. Raises Exception naming
-  // the file when it cannot be written, also when the user may not write it.
+  // byte-order mark, into the file that path names, as SaveTextToFile
+  // (VxFiles.h) writes a text. Raises Exception naming the file when it
+  // cannot be written, also when the user may not write it.
   void SaveToFile(const std::filesystem::path& path) const;
 
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -81,8 +79,5 @@ private:
 // The text of text's lines, each followed by CR LF: what SetText followed by
 // GetText gives, without a list in between.
 std::string CrLfLines(std::string_view text);
-// Writes text's bytes as they are into the file that path names, the way
-// TStringList::SaveToFile writes its text (see there).
-void SaveTextToFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace vexolin

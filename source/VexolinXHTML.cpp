@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "VxCodePages.h"
 #include "VxException.h"
+#include "VxFiles.h"
 #include "VxStrings.h"
 
 namespace vexolin {
@@ -33,10 +35,11 @@ void TCustomVexolin::ConvertFile(const std::filesystem::path& inputFileName,
   // The adapter's file name is cleared in every case, also when the input
   // cannot be read or the conversion raises.
   try {
-    TStringList lines;
-    lines.LoadFromFile(inputFileName);
-    SetAdapterFileName(*this, outputFileName.u16string(), true);
-    const std::string html = Convert(lines.GetText());
+    // The file's bytes as they are: the reader skips line ends by itself,
+    // and the data of a \bin group must keep its length.
+    const std::string rtf = LoadTextFromFile(inputFileName);
+    SetAdapterFileName(*this, FileNameToUtf16(outputFileName), true);
+    const std::string html = Convert(rtf);
     // An aborted conversion writes nothing and leaves an existing file alone.
     // The output is saved as a string list would save its lines.
     if (!GetAborted()) SaveTextToFile(outputFileName, CrLfLines(html));

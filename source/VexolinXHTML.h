@@ -15,7 +15,8 @@ public:
   using TVxMain::TVxMain;
   std::string ClassName() const override { return "TCustomVexolin"; }
 
-  // Reads the input file as text, converts it and writes the output file
+  // Reads the input file (its bytes as they are, or the text of a UTF-8 or
+  // UTF-16 file with a byte-order mark), converts it and writes the output file
   // (Windows-1252, CR LF line ends, no byte-order mark) unless the conversion
   // was aborted. File errors reach the caller as Exception (VxException.h,
   // included here), naming the file.
