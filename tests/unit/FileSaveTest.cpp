@@ -1,0 +1,504 @@
+// Saving a file as a hostile or an unlucky user would meet it: links planted
+// in shared folders, names that stand for pipes and open files, full disks and
+// size limits, several processes at once, access control lists, and names
+// that are not UTF-8.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "ChildProcess.h"
+#include "ScratchFiles.h"
+#include "StubPictureAdapter.h"
+#include "VexolinXHTML.h"
+#include "VxCodePages.h"
+#include "VxFiles.h"
+
+using namespace vexolin;
+using namespace vexolin::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A user id that no test runs as and that owns nothing else.
+constexpr uid_t kStranger = 4242;
+
+std::string SaveMessage(const fs::path& path, const std::string& text) {
+  try {
+    SaveTextToFile(path, text);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return std::string("(not the library's exception) ") + e.what();
+  }
+  return "(saved)";
+}
+
+std::string Quoted(const char* message, const fs::path& p) {
+  return std::string(message) + " \"" + FileNameForMessage(p) + "\"";
+}
+
+ino_t InodeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+int ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Everything a pipe holds until its writers are gone.
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The bytes of an access control list as the system keeps it in the
+// attribute system.posix_acl_access: a version, then (tag, permissions, id)
+// entries sorted by tag and id.
+struct TAclEntry {
+  std::uint16_t Tag;
+  std::uint16_t Perm;
+  std::uint32_t Id;
+};
+std::string AclBytes(const std::vector<TAclEntry>& entries) {
+  std::string bytes;
+  auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  for (const auto& e : entries) {
+    put(e.Tag, 2);
+    put(e.Perm, 2);
+    put(e.Id, 4);
+  }
+  return bytes;
+}
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+
+// rw- for the owner, r-- for the group and others, and none at all for the
+// stranger: a file of mode 0644 that shuts one user out.
+std::string ShutOutStranger() {
+  return AclBytes({{kUserObj, 6, kNoId}, {kUser, 0, kStranger}, {kGroupObj, 4, kNoId}, {kMask, 4, kNoId}, {kOther, 4, kNoId}});
+}
+
+// The value of an extended attribute; "(none)" when the file has none of
+// that name.
+std::string Attribute(const fs::path& p, const char* name) {
+  char buffer[1024];
+  const ssize_t n = ::getxattr(p.c_str(), name, buffer, sizeof buffer);
+  return n < 0 ? std::string("(none)") : std::string(buffer, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+// ------------------------------------------------------ links in /tmp-like folders
+
+TEST(FileSave, LinksInSharedStickyFoldersAreFollowedOnlyWhenTrusted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  TScratchDir dir;
+  const fs::path victim = dir / "victim.html";
+  const fs::path shared = dir / "shared";  // like /tmp: everyone writes, sticky
+  const fs::path strangers = dir / "strangers";  // a shared folder of the stranger's
+  const fs::path unsticky = dir / "unsticky";  // everyone writes, but no sticky bit
+  for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{strangers, kStranger, 01777},
+                                           std::tuple{unsticky, uid_t{0}, 0777}}) {
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  auto link = [](const fs::path& target, const fs::path& at, uid_t owner) {
+    fs::create_symlink(target, at);
+    return ::lchown(at.c_str(), owner, owner) == 0;
+  };
+  ASSERT_TRUE(link(victim, shared / "report.html", kStranger));
+  ASSERT_TRUE(link(dir / "made-by-link.html", shared / "dangling.html", kStranger));
+  ASSERT_TRUE(link(victim, shared / "mine.html", 0));
+  ASSERT_TRUE(link(victim, strangers / "owners.html", kStranger));
+  ASSERT_TRUE(link(victim, unsticky / "report.html", kStranger));
+  ASSERT_TRUE(link(shared / "report.html", dir / "chain.html", 0));  // a trusted link to an untrusted one
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared folder", shared / "report.html", false},
+      {"another user's dangling link", shared / "dangling.html", false},
+      {"a chain that passes such a link", dir / "chain.html", false},
+      {"the saver's own link", shared / "mine.html", true},
+      {"the folder owner's link", strangers / "owners.html", true},
+      {"another user's link in a folder without the sticky bit", unsticky / "report.html", true},
+  };
+  for (const auto& c : cases) {
+    WriteFile(victim, "victim's");
+    const std::string result = SaveMessage(c.path, "new");
+    if (c.followed) {
+      EXPECT_EQ(result, "(saved)") << c.name;
+      EXPECT_EQ(ReadFile(victim), "new") << c.name;
+    } else {
+      EXPECT_EQ(result, Quoted("Cannot create file", c.path)) << c.name;
+      EXPECT_EQ(ReadFile(victim), "victim's") << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(c.path)) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "made-by-link.html"));
+  // Nothing was left behind in the shared folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 3);
+}
+
+// ------------------------------------------------ names that are not plain files
+
+TEST(FileSave, PipesAndOpenFilesAreWrittenThroughTheSystem) {
+  // A pipe, by /proc/self/fd/N and /dev/fd/N.
+  for (const std::string prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    EXPECT_EQ(SaveMessage(prefix + std::to_string(fds[1]), "through the pipe"), "(saved)") << prefix;
+    ::close(fds[1]);
+    EXPECT_EQ(Drain(fds[0]), "through the pipe") << prefix;
+    ::close(fds[0]);
+  }
+
+  // Standard output, when it is a pipe.
+  const std::string piped = TUnprivilegedUser::RunInChild([] {
+    int fds[2];
+    if (::pipe(fds) != 0 || ::dup2(fds[1], STDOUT_FILENO) < 0) return std::string("(no pipe)");
+    ::close(fds[1]);
+    const std::string result = SaveMessage("/dev/stdout", "to standard output");
+    ::close(STDOUT_FILENO);
+    return result + " " + Drain(fds[0]);
+  });
+  EXPECT_EQ(piped, "(saved) to standard output");
+
+  // An open file, also one that has been deleted: it is written, and no
+  // stray file named after it appears.
+  TScratchDir dir;
+  for (const bool deleted : {false, true}) {
+    const fs::path p = dir / "open.html";
+    WriteFile(p, "old text that is longer");
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    if (deleted) fs::remove(p);
+    EXPECT_EQ(SaveMessage(FdPath(fd), "new"), "(saved)") << deleted;
+    EXPECT_EQ(ReadFile(FdPath(fd)), "new") << deleted;
+    EXPECT_EQ(fs::exists(p), !deleted);
+    ::close(fd);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), deleted ? 0 : 1);
+  }
+}
+
+TEST(FileSave, APipeWithoutReaderIsAFailedWriteNotASignal) {
+  const std::string result = TUnprivilegedUser::RunInChild([] {
+    std::signal(SIGPIPE, SIG_DFL);
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("(no pipe)");
+    ::close(fds[0]);
+    const std::string message = SaveMessage(FdPath(fds[1]), "nobody reads this");
+    // The signal is neither delivered later nor left pending.
+    sigset_t pending;
+    sigpending(&pending);
+    return message + (sigismember(&pending, SIGPIPE) ? " (SIGPIPE pending)" : "");
+  });
+  EXPECT_EQ(result.substr(0, 18), "Cannot write file ") << result;
+  EXPECT_EQ(result.find("pending"), std::string::npos) << result;
+}
+
+// ------------------------------------------------------------- writing in place
+
+TEST(FileSave, InPlaceWriteThatHitsTheSizeLimitKeepsTheOldFile) {
+  const TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  TScratchDir dir;
+  const fs::path folder = dir / "read-only";
+  const fs::path p = folder / "out.html";
+  fs::create_directory(folder);
+  const std::string old(3000, 'o');
+  WriteFile(p, old);
+  ASSERT_TRUE(user.Give(p));
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);  // no scratch file can stand beside it
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  for (const std::size_t size : {std::size_t{100000}, std::size_t{4097}}) {
+    // SIGXFSZ keeps its default action: a write past the limit would end the child.
+    const std::string result = user.Run([&] {
+      const rlimit limit{4096, 4096};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("(no limit)");
+      return SaveMessage(p, std::string(size, 'n'));
+    });
+    EXPECT_EQ(result, Quoted("Cannot write file", p)) << size;
+    EXPECT_EQ(ReadFile(p), old) << size;
+  }
+  // Within the limit it is written, shorter or longer than before.
+  for (const std::size_t size : {std::size_t{10}, std::size_t{4096}}) {
+    const std::string result = user.Run([&] {
+      const rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      return SaveMessage(p, std::string(size, 'n'));
+    });
+    EXPECT_EQ(result, "(saved)") << size;
+    EXPECT_EQ(ReadFile(p), std::string(size, 'n')) << size;
+  }
+  ::chmod(folder.c_str(), 0755);
+}
+
+TEST(FileSave, InPlaceWriteOnAFullDiskKeepsTheOldFile) {
+  const TUnprivilegedUser user;
+  if (!user.SwitchesUser) GTEST_SKIP() << "a small file system of its own needs root to mount";
+  TScratchDir dir;
+  const fs::path disk = dir / "disk";
+  fs::create_directory(disk);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const std::string old = "the user's old text\r\n";
+  // A child mounts a 256 KB file system that only it sees, fills it, and
+  // saves as the unprivileged user into a folder that user may not write.
+  const std::string result = TUnprivilegedUser::RunInChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+      return std::string("(no mount)");
+    const fs::path p = disk / "out.html";
+    WriteFile(p, old);
+    if (!user.Give(p)) return std::string("(no owner)");
+    WriteFile(disk / "filler", std::string(1 << 20, 'f'));  // stops when the disk is full
+    if (::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0) return std::string("(cannot switch user)");
+    const std::string message = SaveMessage(p, std::string(200000, 'n'));
+    return message + "|" + ReadFile(p);
+  });
+  if (result == "(no mount)") GTEST_SKIP() << "this machine mounts no file system for a test";
+  EXPECT_EQ(result, Quoted("Cannot write file", disk / "out.html") + "|" + old);
+}
+
+TEST(FileSave, InPlaceSavesOfSeveralProcessesDoNotMix) {
+  const TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  TScratchDir dir;
+  const fs::path folder = dir / "read-only";
+  const fs::path p = folder / "out.html";
+  fs::create_directory(folder);
+  WriteFile(p, "old");
+  ASSERT_TRUE(user.Give(p));
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  constexpr int kProcesses = 8;
+  std::set<std::string> texts;
+  for (int i = 0; i < kProcesses; ++i) texts.insert(std::string(400000 + 1000 * i, static_cast<char>('a' + i)));
+  for (int round = 0; round < 10; ++round) {
+    // The children wait until the last one is ready, then all save at once.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (const auto& text : texts) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(start[1]);
+        char c;
+        while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        if (user.SwitchesUser && (::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0)) ::_exit(2);
+        ::_exit(SaveMessage(p, text) == "(saved)" ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : children) {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
+    const std::string saved = ReadFile(p);
+    ASSERT_TRUE(texts.count(saved) == 1) << "round " << round << ": " << saved.size() << " bytes, mixed";
+  }
+  ::chmod(folder.c_str(), 0755);
+}
+
+// ------------------------------------------------------- access rules of the file
+
+TEST(FileSave, AReplacedFileKeepsItsAccessControlListAndAttributes) {
+  TScratchDir dir;
+  const fs::path p = dir / "out.html";
+  WriteFile(p, "old");
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  const std::string acl = ShutOutStranger();
+  if (::setxattr(p.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system keeps no access control lists";
+  ASSERT_EQ(::setxattr(p.c_str(), "user.origin", "ours", 4, 0), 0);
+  const ino_t before = InodeOf(p);
+  ASSERT_EQ(SaveMessage(p, "new"), "(saved)");
+  EXPECT_EQ(ReadFile(p), "new");
+  EXPECT_NE(InodeOf(p), before);  // replaced through a scratch file
+  EXPECT_EQ(Attribute(p, "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(p, "user.origin"), "ours");
+  EXPECT_EQ(ModeOf(p), 0644);
+
+  // The stranger still may not read it.
+  if (::geteuid() == 0) {
+    const std::string read = TUnprivilegedUser::RunInChild([&] {
+      if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) return std::string("(cannot switch user)");
+      return std::string(::access(p.c_str(), R_OK) == 0 ? "readable" : "shut out");
+    });
+    EXPECT_EQ(read, "shut out");
+  }
+
+  // A folder's default list gives a new file an access list; a file that had
+  // none before gets none by being replaced.
+  const fs::path plain = dir / "plain.html";
+  WriteFile(plain, "old");
+  const std::string grant =
+      AclBytes({{kUserObj, 7, kNoId}, {kUser, 7, kStranger}, {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
+  ASSERT_EQ(::setxattr(dir.Path().c_str(), "system.posix_acl_default", grant.data(), grant.size(), 0), 0);
+  ASSERT_EQ(SaveMessage(plain, "new"), "(saved)");
+  EXPECT_EQ(ReadFile(plain), "new");
+  EXPECT_EQ(Attribute(plain, "system.posix_acl_access"), "(none)");
+}
+
+TEST(FileSave, AnotherUsersFileKeepsItsGroupsRightsToItsGroup) {
+  const TUnprivilegedUser user;
+  if (!user.SwitchesUser) GTEST_SKIP() << "another user's file needs root to make";
+  TScratchDir dir;
+  const fs::path folder = dir / "users";
+  fs::create_directory(folder);
+  ASSERT_TRUE(user.Give(folder));
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+
+  // Root's file, writable by everyone, in the user's folder: replaced by the
+  // user's file, whose group gets no more than everyone had.
+  const fs::path p = folder / "group.html";
+  WriteFile(p, "old");
+  ASSERT_EQ(::chmod(p.c_str(), 0672), 0);
+  EXPECT_EQ(user.Run([&] { return SaveMessage(p, "new"); }), "(saved)");
+  EXPECT_EQ(ReadFile(p), "new");
+  EXPECT_EQ(ModeOf(p), 0622);
+
+  // With an access control list the file is written in place: it stays
+  // root's, with its list.
+  const fs::path guarded = folder / "guarded.html";
+  WriteFile(guarded, "old");
+  ASSERT_EQ(::chmod(guarded.c_str(), 0666), 0);
+  const std::string acl =
+      AclBytes({{kUserObj, 6, kNoId}, {kUser, 0, kStranger}, {kGroupObj, 6, kNoId}, {kMask, 6, kNoId}, {kOther, 6, kNoId}});
+  if (::setxattr(guarded.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system keeps no access control lists";
+  const ino_t before = InodeOf(guarded);
+  EXPECT_EQ(user.Run([&] { return SaveMessage(guarded, "new"); }), "(saved)");
+  EXPECT_EQ(ReadFile(guarded), "new");
+  EXPECT_EQ(InodeOf(guarded), before);
+  EXPECT_EQ(Attribute(guarded, "system.posix_acl_access"), acl);
+}
+
+// ------------------------------------------------------------ names outside UTF-8
+
+TEST(FileSave, NamesThatAreNotUtf8ConvertAndSave) {
+  TScratchDir dir;
+  const fs::path in = dir.Path() / fs::path(std::string("entr\xE9\xFF.rtf"));
+  const fs::path out = dir.Path() / fs::path(std::string("r\xE9sum\xE9.html"));
+  WriteFile(in, "{\\rtf1 a\\par}");
+
+  class TNameRecorder : public TStubPictureAdapter {
+  public:
+    void SetOutputFileName(const std::u16string& value) override {
+      if (!value.empty()) Names.push_back(value);
+    }
+    std::vector<std::u16string> Names;
+  };
+  auto adapter = std::make_shared<TNameRecorder>();
+  TZRVexolinXHTML vx;
+  vx.SetPictureAdapter(adapter);
+  vx.ConvertFile(in, out);
+  EXPECT_EQ(ReadFile(out), vx.Convert("{\\rtf1 a\\par}") + "\r\n");
+  ASSERT_EQ(adapter->Names.size(), 1u);
+  EXPECT_EQ(Utf16ToFileName(adapter->Names[0]), out);  // the very bytes
+
+  // Errors are the library's exception, bytes that are not UTF-8 shown as "?".
+  auto messageOf = [&](const fs::path& input, const fs::path& output) {
+    try {
+      vx.ConvertFile(input, output);
+    } catch (const Exception& e) {
+      return e.Message();
+    } catch (const std::exception& e) {
+      return std::string("(not the library's exception) ") + e.what();
+    }
+    return std::string("(no exception)");
+  };
+  const std::string folder = FileNameForMessage(dir.Path());
+  EXPECT_EQ(messageOf(dir.Path() / fs::path(std::string("\xFF.rtf")), out),
+            "Cannot open file \"" + folder + "/?.rtf\"");
+  EXPECT_EQ(messageOf(in, dir.Path() / fs::path(std::string("\xFFno")) / "out.html"),
+            "Cannot create file \"" + folder + "/?no/out.html\"");
+}
+
+TEST(FileSave, FileNamesSurviveTheTripThroughUtf16) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"plain.html", u"plain.html"},
+      {"\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.html", u"\u041E\u0442\u0447\u0451\u0442.html"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"caf\xE9", u"caf\xDCE9"},
+      {"\xFF\xFE", u"\xDCFF\xDCFE"},
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // a surrogate in UTF-8 is no character
+      {"\xF0\x90\x82\x80\x80", u"\U00010080\xDC80"},  // a pair whose low half looks like an escape
+  };
+  for (const auto& [bytes, wide] : cases) {
+    EXPECT_EQ(FileNameToUtf16(fs::path(bytes)), wide) << bytes;
+    EXPECT_EQ(Utf16ToFileName(wide).native(), bytes) << bytes;
+  }
+}
+
+// ------------------------------------------------------- the input's own bytes
+
+TEST(FileSave, ConvertFileReadsBinaryDataAsItIs) {
+  // Four bytes of \bin data that are line ends: read as lines, they became
+  // eight, and the group lost its end.
+  const std::string rtf = "{\\rtf1 a{\\pict\\pngblip\\bin4 \r\n\n\r}b\\par}";
+  class TByteRecorder : public TStubPictureAdapter {
+  public:
+    TByteRecorder() : TStubPictureAdapter("<img>") {}
+    void WriteByte(std::uint8_t b) override { Bytes.push_back(static_cast<char>(b)); }
+    std::string Bytes;
+  };
+  TScratchDir dir;
+  WriteFile(dir / "in.rtf", rtf);
+  auto adapter = std::make_shared<TByteRecorder>();
+  TZRVexolinXHTML vx;
+  vx.SetConvertPictures(true);
+  vx.SetPictureAdapter(adapter);
+  vx.SetAddOuterHTML(false);
+  vx.ConvertFile(dir / "in.rtf", dir / "out.html");
+  EXPECT_EQ(adapter->Bytes, "\r\n\n\r");
+  const std::string converted = vx.Convert(rtf);
+  EXPECT_NE(converted.find("<img>b"), std::string::npos) << converted;
+  EXPECT_EQ(ReadFile(dir / "out.html"), CrLfLines(converted));
+
+  // A real document with a PNG picture given as binary data.
+  const fs::path png = fs::path(VEXOLIN_CORPUS) / "rtfjs-simplepngbin.rtf";
+  if (!fs::exists(png)) GTEST_SKIP() << "no corpus at " << VEXOLIN_CORPUS;
+  vx.ConvertFile(png, dir / "png.html");
+  EXPECT_EQ(ReadFile(dir / "png.html"), CrLfLines(vx.Convert(ReadFile(png))));
+  EXPECT_NE(ReadFile(dir / "png.html").find("<img>"), std::string::npos);
+}
