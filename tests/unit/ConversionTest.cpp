@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ExceptionMessage.h"
 #include "VexolinXHTML.h"
 #include "VxException.h"
 #include "ScratchFiles.h"
@@ -480,14 +481,7 @@ TEST(ConvertFile, FileErrorsAreTheLibrarysExceptionNamingTheFile) {
   auto quoted = [](const char* message, const fs::path& p) { return std::string(message) + " \"" + p.string() + "\""; };
   auto messageOf = [](const fs::path& input, const fs::path& output) {
     TZRVexolinXHTML vx;
-    try {
-      vx.ConvertFile(input, output);
-    } catch (const Exception& e) {
-      return e.Message();
-    } catch (const std::exception& e) {
-      return std::string("(not the library's exception) ") + e.what();
-    }
-    return std::string("(no exception)");
+    return test::ExceptionMessage([&] { vx.ConvertFile(input, output); });
   };
   struct Case {
     const char* name;

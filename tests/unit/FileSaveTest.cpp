@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "ExceptionMessage.h"
 #include "ScratchFiles.h"
 #include "StubPictureAdapter.h"
 #include "VexolinXHTML.h"
@@ -38,15 +39,23 @@ namespace {
 // A user id that no test runs as and that owns nothing else.
 constexpr uid_t kStranger = 4242;
 
+// What a save raises; "(saved)" when it raises nothing.
 std::string SaveMessage(const fs::path& path, const std::string& text) {
-  try {
-    SaveTextToFile(path, text);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return std::string("(not the library's exception) ") + e.what();
-  }
-  return "(saved)";
+  const std::string message = ExceptionMessage([&] { SaveTextToFile(path, text); });
+  return message == "(no exception)" ? "(saved)" : message;
+}
+
+// A file of the user's, holding old, in a folder that the user may not
+// write, so that no scratch file can stand beside it.
+fs::path UsersFileInReadOnlyFolder(const TScratchDir& dir, const TUnprivilegedUser& user, const std::string& old) {
+  const fs::path folder = dir / "read-only";
+  const fs::path p = folder / "out.html";
+  fs::create_directory(folder);
+  WriteFile(p, old);
+  EXPECT_TRUE(user.Give(p));
+  EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+  EXPECT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  return p;
 }
 
 std::string Quoted(const char* message, const fs::path& p) {
@@ -236,14 +245,8 @@ TEST(FileSave, InPlaceWriteThatHitsTheSizeLimitKeepsTheOldFile) {
   const TUnprivilegedUser user;
   if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
   TScratchDir dir;
-  const fs::path folder = dir / "read-only";
-  const fs::path p = folder / "out.html";
-  fs::create_directory(folder);
   const std::string old(3000, 'o');
-  WriteFile(p, old);
-  ASSERT_TRUE(user.Give(p));
-  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);  // no scratch file can stand beside it
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path p = UsersFileInReadOnlyFolder(dir, user, old);
   for (const std::size_t size : {std::size_t{100000}, std::size_t{4097}}) {
     // SIGXFSZ keeps its default action: a write past the limit would end the child.
     const std::string result = user.Run([&] {
@@ -264,7 +267,7 @@ TEST(FileSave, InPlaceWriteThatHitsTheSizeLimitKeepsTheOldFile) {
     EXPECT_EQ(result, "(saved)") << size;
     EXPECT_EQ(ReadFile(p), std::string(size, 'n')) << size;
   }
-  ::chmod(folder.c_str(), 0755);
+  ::chmod(p.parent_path().c_str(), 0755);
 }
 
 TEST(FileSave, InPlaceWriteOnAFullDiskKeepsTheOldFile) {
@@ -297,13 +300,7 @@ TEST(FileSave, InPlaceSavesOfSeveralProcessesDoNotMix) {
   const TUnprivilegedUser user;
   if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
   TScratchDir dir;
-  const fs::path folder = dir / "read-only";
-  const fs::path p = folder / "out.html";
-  fs::create_directory(folder);
-  WriteFile(p, "old");
-  ASSERT_TRUE(user.Give(p));
-  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path p = UsersFileInReadOnlyFolder(dir, user, "old");
   constexpr int kProcesses = 8;
   std::set<std::string> texts;
   for (int i = 0; i < kProcesses; ++i) texts.insert(std::string(400000 + 1000 * i, static_cast<char>('a' + i)));
@@ -336,7 +333,7 @@ TEST(FileSave, InPlaceSavesOfSeveralProcessesDoNotMix) {
     const std::string saved = ReadFile(p);
     ASSERT_TRUE(texts.count(saved) == 1) << "round " << round << ": " << saved.size() << " bytes, mixed";
   }
-  ::chmod(folder.c_str(), 0755);
+  ::chmod(p.parent_path().c_str(), 0755);
 }
 
 // ------------------------------------------------------- access rules of the file
@@ -438,14 +435,7 @@ TEST(FileSave, NamesThatAreNotUtf8ConvertAndSave) {
 
   // Errors are the library's exception, bytes that are not UTF-8 shown as "?".
   auto messageOf = [&](const fs::path& input, const fs::path& output) {
-    try {
-      vx.ConvertFile(input, output);
-    } catch (const Exception& e) {
-      return e.Message();
-    } catch (const std::exception& e) {
-      return std::string("(not the library's exception) ") + e.what();
-    }
-    return std::string("(no exception)");
+    return ExceptionMessage([&] { vx.ConvertFile(input, output); });
   };
   const std::string folder = FileNameForMessage(dir.Path());
   EXPECT_EQ(messageOf(dir.Path() / fs::path(std::string("\xFF.rtf")), out),

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "ExceptionMessage.h"
 #include "ScratchFiles.h"
 #include "VxCodePages.h"
 #include "VxComponent.h"
@@ -28,17 +29,6 @@ using namespace vexolin::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ExceptionMessage(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return std::string("(not the library's exception) ") + e.what();
-  }
-  return "(no exception)";
-}
 
 // The permission bits of a file, or -1 when it does not exist.
 int ModeOf(const fs::path& p) {
