@@ -786,8 +786,12 @@ namespace {
 // The chooser's three lists, in the order Qt builds them.
 enum ChooserList { Families, Styles, Sizes };
 
+QListView* View(const TFontDialogForm& form, ChooserList list) {
+  return form.FontChooser()->findChildren<QListView*>(Qt::FindDirectChildrenOnly).at(list);
+}
+
 QStringList Entries(const TFontDialogForm& form, ChooserList list) {
-  const QAbstractItemModel* model = form.FontChooser()->findChildren<QListView*>().at(list)->model();
+  const QAbstractItemModel* model = View(form, list)->model();
   QStringList entries;
   for (int row = 0; row < model->rowCount(); ++row) entries << model->index(row, 0).data().toString();
   return entries;
@@ -795,7 +799,7 @@ QStringList Entries(const TFontDialogForm& form, ChooserList list) {
 
 // A click on an entry of one of the chooser's lists.
 void Pick(const TFontDialogForm& form, ChooserList list, const QString& entry) {
-  QListView* view = form.FontChooser()->findChildren<QListView*>().at(list);
+  QListView* view = View(form, list);
   const int row = static_cast<int>(Entries(form, list).indexOf(entry));
   ASSERT_GE(row, 0) << entry.toStdString();
   view->setCurrentIndex(view->model()->index(row, 0));
