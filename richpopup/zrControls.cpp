@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -24,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <tuple>
 
 namespace vexolin {
 
@@ -403,6 +407,29 @@ constexpr TNamedColor kStandardColors[] = {
     {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "White"), qRgb(255, 255, 255)},
 };
 
+// The style of the family that is as bold and as italic as font, of the nearest weight; else the family's regular
+// style. Of styles that differ in width only, such as "Bold" and "Condensed Bold", the shorter name is the plain one.
+QString NearestStyle(const QString& family, const QFont& font) {
+  const QStringList styles = QFontDatabase::styles(family);
+  const auto nearest = [&](int weight, bool bold, bool italic) {
+    using TDistance = std::tuple<bool, bool, int, qsizetype>;
+    QString best;
+    TDistance least;
+    for (const QString& style : styles) {
+      const QFont candidate = QFontDatabase::font(family, style, 12);
+      const TDistance distance{candidate.italic() != italic, candidate.bold() != bold,
+                               std::abs(candidate.weight() - weight), style.size()};
+      if (best.isNull() || distance < least) {
+        best = style;
+        least = distance;
+      }
+    }
+    return std::pair{best, !std::get<0>(least) && !std::get<1>(least)};
+  };
+  const auto [style, matches] = nearest(font.weight(), font.bold(), font.italic());
+  return matches ? style : nearest(QFont::Normal, false, false).first;
+}
+
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(16, 12);
   pixmap.fill(color);
@@ -419,8 +446,10 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
-  FGivenFamily = font.family();
-  FShownFamily = FFontChooser->currentFont().family();
+  FGivenFont = font;
+  ShowStyleOf(font);
+  FChosenFont = FFontChooser->currentFont();
+  connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
   // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
   connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
 
@@ -455,13 +484,49 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   layout->addWidget(buttons);
 }
 
-QFont TFontDialogForm::SelectedFont() const {
-  QFont font = FFontChooser->currentFont();
-  if (font.family() == FShownFamily) font.setFamily(FGivenFamily);
+void TFontDialogForm::ChooserChanged() {
+  const QFont chosen = FFontChooser->currentFont();
+  if (chosen.family() != FChosenFont.family()) {
+    ShowStyleOf(Selected(FChosenFont));
+    FFamilyPicked = true;
+  } else if (QFontDatabase::styleString(chosen) != QFontDatabase::styleString(FChosenFont)) {
+    FStylePicked = true;
+  }
+  FSizePicked = FSizePicked || chosen.pointSize() != FChosenFont.pointSize();
+  FChosenFont = FFontChooser->currentFont();
+}
+
+QFont TFontDialogForm::Selected(const QFont& chosen) const {
+  QFont font = FGivenFont;
+  if (FFamilyPicked) font.setFamily(PlainFamilyName(chosen.family()));
+  if (FFamilyPicked || FStylePicked) {
+    font.setStyleName(chosen.styleName());
+    font.setWeight(chosen.weight());
+    font.setStyle(chosen.style());
+  }
+  if (FSizePicked) font.setPointSize(chosen.pointSize());
+  font.setUnderline(chosen.underline());
+  font.setStrikeOut(chosen.strikeOut());
   return font;
 }
 
+QFont TFontDialogForm::SelectedFont() const { return Selected(FFontChooser->currentFont()); }
+
+void TFontDialogForm::ShowStyleOf(const QFont& font) {
+  // Qt keeps the style by its name, and else shows the family's first style, which may well be italic.
+  QFont shown = FFontChooser->currentFont();
+  shown.setStyleName(NearestStyle(shown.family(), font));
+  const QSignalBlocker quiet(FFontChooser);
+  FFontChooser->setCurrentFont(shown);
+}
+
 QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }
+
+QString PlainFamilyName(const QString& family) {
+  if (!family.endsWith(u']')) return family;
+  const QString plain = family.left(family.lastIndexOf(u'[')).trimmed();
+  return plain.isEmpty() ? family : plain;
+}
 
 // ----------------------------------------------------------- TFontDialog --
 

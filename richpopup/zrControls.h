@@ -163,25 +163,43 @@ public:
   virtual bool Execute() = 0;
 };
 
+// A family name as the text's readers know it: Qt lists a family that several foundries provide with the
+// foundry in brackets, "Nimbus Roman [urw]", which is the family "Nimbus Roman".
+QString PlainFamilyName(const QString& family);
+
 // The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons.
+// The chooser shows a family that is not installed as the one Qt falls back to, whose styles may lack the
+// font's weight or slant; so the form changes only what the user changes in the chooser.
 class TFontDialogForm : public QDialog {
   Q_OBJECT
 
 public:
   TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-  // The chooser shows a family that is not installed as the one Qt falls back to; while that one stays chosen,
-  // the selected font keeps the family name it was given.
+  // The font the form started with, with the chooser's family (by its plain name) once the user picked one, its
+  // weight and slant once the user picked a family or a style, its size once the user chose one, and underline
+  // and strike-out as the chooser shows them.
   QFont SelectedFont() const;
   QColor SelectedColor() const;
   QFontDialog* FontChooser() const { return FFontChooser; }
   QComboBox* ColorList() const { return FColorList; }
 
 private:
+  // Records what the user changed in the chooser. A family the user picks comes with the weight and slant
+  // selected until then where it has them, and else with its regular style.
+  void ChooserChanged();
+  // What SelectedFont gives while the chooser shows chosen.
+  QFont Selected(const QFont& chosen) const;
+  // Makes the chooser show the style of its family that is nearest to the weight and slant of font.
+  void ShowStyleOf(const QFont& font);
+
   QFontDialog* FFontChooser;
   QComboBox* FColorList;
-  QString FGivenFamily;  // the family of the font the form started with ...
-  QString FShownFamily;  // ... and the one the chooser showed for it
+  QFont FGivenFont;   // the font the form started with
+  QFont FChosenFont;  // the chooser's font as of its last change
+  bool FFamilyPicked = false;
+  bool FStylePicked = false;
+  bool FSizePicked = false;
 };
 
 // The Qt font dialog. Execute shows a TFontDialogForm over the parent window (the active window when none

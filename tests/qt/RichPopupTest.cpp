@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -686,11 +688,23 @@ TEST_F(RichPopup, FontDialogStartsFromTheSelectionAndAppliesToAll) {
   EXPECT_EQ(edit.toHtml(), before);
 }
 
-// The dialog shows a family that is not installed as the family Qt falls back to. Changing only the size or
-// the colour keeps the selection's family name.
+// The dialog shows a family that is not installed as the family Qt falls back to, whose styles may lack the
+// selection's bold or italic. Changing only the size or the colour keeps the selection's family name and styles.
 TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
   const QString missing = QStringLiteral("Vexolin Missing Sans");
   ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct StyleCase {
+    const char* name;
+    TRichEdit::TFontStyles styles;
+  };
+  const StyleCase styleCases[] = {
+      {"plain", {}},
+      {"bold", {TRichEdit::fsBold}},
+      {"italic", {TRichEdit::fsItalic}},
+      {"bold italic", {TRichEdit::fsBold, TRichEdit::fsItalic}},
+      {"underlined and struck out", {TRichEdit::fsUnderline, TRichEdit::fsStrikeOut}},
+      {"all four", {TRichEdit::fsBold, TRichEdit::fsItalic, TRichEdit::fsUnderline, TRichEdit::fsStrikeOut}},
+  };
   struct Case {
     const char* name;
     std::function<void(TFontDialogForm&)> user;
@@ -705,30 +719,37 @@ TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
        }, 20, QColor(0, 0, 0)},
       {"colour", [](TFontDialogForm& form) { form.ColorList()->setCurrentIndex(9); }, 8, QColor(255, 0, 0)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeFontDialog dialog;
-    // The user works the real dialog window, which is not run modally here.
-    dialog.user = [&c](FakeFontDialog& d) {
-      TFontDialogForm form(d.font, d.color);
-      c.user(form);
-      d.font = form.SelectedFont();
-      d.color = form.SelectedColor();
-    };
-    menu.SetFontDialog(&dialog);
-    edit.setHtml("<span style=\"font-family:'Vexolin Missing Sans'; font-size:8pt; color:#000000\">abcd</span>");
-    edit.Select(0, 4);
-    RightClick();
-    Click(Font);
-    ASSERT_EQ(dialog.runs, 1);
-    EXPECT_EQ(dialog.shownFont.family(), missing);
-    for (int pos = 0; pos < 4; ++pos) {
-      const QFont font = CharAt(edit, pos).font();
-      EXPECT_EQ(font.family().toStdString(), missing.toStdString()) << pos;
-      EXPECT_EQ(font.pointSize(), c.size) << pos;
-      EXPECT_EQ(CharAt(edit, pos).foreground().color(), c.color) << pos;
+  for (const StyleCase& s : styleCases)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(s.name);
+      FakeFontDialog dialog;
+      // The user works the real dialog window, which is not run modally here.
+      dialog.user = [&c](FakeFontDialog& d) {
+        TFontDialogForm form(d.font, d.color);
+        c.user(form);
+        d.font = form.SelectedFont();
+        d.color = form.SelectedColor();
+      };
+      menu.SetFontDialog(&dialog);
+      edit.setHtml("<span style=\"font-family:'Vexolin Missing Sans'; font-size:8pt; color:#000000\">abcd</span>");
+      edit.Select(0, 4);
+      edit.SetSelStyle(s.styles);
+      RightClick();
+      Click(Font);
+      ASSERT_EQ(dialog.runs, 1);
+      EXPECT_EQ(dialog.shownFont.family(), missing);
+      for (int pos = 0; pos < 4; ++pos) {
+        const QFont font = CharAt(edit, pos).font();
+        EXPECT_EQ(font.family().toStdString(), missing.toStdString()) << pos;
+        EXPECT_EQ(font.pointSize(), c.size) << pos;
+        EXPECT_EQ(CharAt(edit, pos).foreground().color(), c.color) << pos;
+        EXPECT_EQ(font.bold(), s.styles.Contains(TRichEdit::fsBold)) << pos;
+        EXPECT_EQ(font.italic(), s.styles.Contains(TRichEdit::fsItalic)) << pos;
+        EXPECT_EQ(font.underline(), s.styles.Contains(TRichEdit::fsUnderline)) << pos;
+        EXPECT_EQ(font.strikeOut(), s.styles.Contains(TRichEdit::fsStrikeOut)) << pos;
+      }
     }
-  }
 }
 
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
@@ -756,8 +777,173 @@ TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
   custom.ColorList()->setCurrentIndex(9);
   EXPECT_EQ(custom.SelectedColor(), QColor(255, 0, 0));
   custom.FontChooser()->setCurrentFont(QFont(families.last(), 9));
-  EXPECT_EQ(custom.SelectedFont().family(), families.last());
+  EXPECT_EQ(custom.SelectedFont().family(), PlainFamilyName(families.last()));
   EXPECT_EQ(custom.SelectedFont().pointSize(), 9);
+}
+
+namespace {
+
+// The chooser's three lists, in the order Qt builds them.
+enum ChooserList { Families, Styles, Sizes };
+
+QListView* View(const TFontDialogForm& form, ChooserList list) {
+  return form.FontChooser()->findChildren<QListView*>(Qt::FindDirectChildrenOnly).at(list);
+}
+
+QStringList Entries(const TFontDialogForm& form, ChooserList list) {
+  const QAbstractItemModel* model = View(form, list)->model();
+  QStringList entries;
+  for (int row = 0; row < model->rowCount(); ++row) entries << model->index(row, 0).data().toString();
+  return entries;
+}
+
+// A click on an entry of one of the chooser's lists.
+void Pick(const TFontDialogForm& form, ChooserList list, const QString& entry) {
+  QListView* view = View(form, list);
+  const int row = static_cast<int>(Entries(form, list).indexOf(entry));
+  ASSERT_GE(row, 0) << entry.toStdString();
+  view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+// Whether a family has a style that is bold or not and italic or not, as the rich edit tells them apart.
+bool HasStyle(const QString& family, bool bold, bool italic) {
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont font = QFontDatabase::font(family, style, 12);
+    if (font.bold() == bold && font.italic() == italic) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A family, picked in the dialog or shown when it opens, comes with the selection's weight and slant where it
+// has them and else with its regular style. Qt keeps a style by its name and otherwise takes the family's first
+// style, which may be italic.
+TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyle) {
+  const QStringList families = Entries(TFontDialogForm(QFont(), Qt::black), Families);
+  const bool trap = std::any_of(families.begin(), families.end(), [](const QString& family) {
+    const QStringList styles = QFontDatabase::styles(family);
+    return !styles.contains("Normal") && !styles.contains("Regular") && HasStyle(family, false, false);
+  });
+  if (!trap) GTEST_SKIP() << "needs a family with a regular style that is named neither Normal nor Regular";
+
+  struct Wanted {
+    const char* name;
+    bool bold, italic;
+  };
+  const Wanted wanted[] = {{"regular", false, false}, {"bold", true, false}, {"italic", false, true},
+                           {"bold italic", true, true}};
+  // What a form shows and applies for family when the selection wants w.
+  const auto expectStyle = [](const QFont& font, const QString& family, const Wanted& w) {
+    if (HasStyle(family, w.bold, w.italic)) {
+      EXPECT_EQ(font.bold(), w.bold);
+      EXPECT_EQ(font.italic(), w.italic);
+    } else if (HasStyle(family, false, false)) {
+      EXPECT_FALSE(font.bold());
+      EXPECT_FALSE(font.italic());
+    }
+  };
+  for (const QString& family : families)
+    for (const Wanted& w : wanted) {
+      SCOPED_TRACE(w.name);
+      SCOPED_TRACE(family.toStdString());
+      QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+      font.setBold(w.bold);
+      font.setItalic(w.italic);
+      TFontDialogForm picking(font, Qt::black);
+      if (picking.FontChooser()->currentFont().family() != family) {
+        Pick(picking, Families, family);
+        const QFont selected = picking.SelectedFont();
+        expectStyle(selected, family, w);
+        EXPECT_EQ(picking.FontChooser()->currentFont().bold(), selected.bold()) << "the dialog shows what OK applies";
+        EXPECT_EQ(picking.FontChooser()->currentFont().italic(), selected.italic());
+      }
+
+      font.setFamily(family);
+      TFontDialogForm opening(font, Qt::black);
+      const QFont shown = opening.FontChooser()->currentFont();
+      expectStyle(shown, shown.family(), w);
+    }
+}
+
+// Picking a style or a size applies it; what is picked last counts, also when it is the style shown at first.
+TEST(FontDialogForm, WhatTheUserPicksApplies) {
+  QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+  font.setBold(true);
+  font.setUnderline(true);
+  const TFontDialogForm probe(font, Qt::black);
+  const QString fallback = probe.FontChooser()->currentFont().family();
+  const QString shownStyle = QFontDatabase::styleString(probe.FontChooser()->currentFont());
+  QString otherStyle;
+  for (const QString& style : Entries(probe, Styles)) {
+    const QFont other = QFontDatabase::font(fallback, style, 10);
+    if (other.bold() != probe.FontChooser()->currentFont().bold() ||
+        other.italic() != probe.FontChooser()->currentFont().italic())
+      otherStyle = style;
+  }
+  if (otherStyle.isEmpty()) GTEST_SKIP() << "the fallback family has a single style";
+  const QFont other = QFontDatabase::font(fallback, otherStyle, 10);
+  const QFont shown = QFontDatabase::font(fallback, shownStyle, 10);
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<ChooserList, QString>> picks;
+    bool bold, italic;
+    int size;
+  };
+  const Case cases[] = {
+      {"another style", {{Styles, otherStyle}}, other.bold(), other.italic(), 10},
+      {"another style and back", {{Styles, otherStyle}, {Styles, shownStyle}}, shown.bold(), shown.italic(), 10},
+      {"a size", {{Sizes, "20"}}, true, false, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFontDialogForm form(font, Qt::black);
+    for (const auto& [list, entry] : c.picks) Pick(form, list, entry);
+    const QFont selected = form.SelectedFont();
+    EXPECT_EQ(selected.family(), font.family());
+    EXPECT_EQ(selected.bold(), c.bold);
+    EXPECT_EQ(selected.italic(), c.italic);
+    EXPECT_EQ(selected.pointSize(), c.size);
+    EXPECT_TRUE(selected.underline());
+  }
+}
+
+// Qt names a family that several foundries provide with the foundry in brackets; the rich edit gets the family
+// name that the text's readers know.
+TEST(FontDialogForm, PlainFamilyName) {
+  struct Case {
+    const char* name;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {"Nimbus Roman [urw]", "Nimbus Roman"}, {"Nimbus Sans [URW ]", "Nimbus Sans"},
+      {"DejaVu Sans", "DejaVu Sans"},         {"Odd [name] here", "Odd [name] here"},
+      {"[urw]", "[urw]"},                     {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlainFamilyName(c.name).toStdString(), c.plain) << c.name;
+}
+
+TEST_F(RichPopup, FontDialogWritesThePlainFamilyName) {
+  QString picked;
+  for (const QString& family : Entries(TFontDialogForm(QFont(), Qt::black), Families))
+    if (family.endsWith(u']')) picked = family;
+  if (picked.isEmpty()) GTEST_SKIP() << "no family here comes from several foundries";
+  const QString plain = picked.left(picked.lastIndexOf(u'[')).trimmed();
+
+  FakeFontDialog dialog;
+  dialog.user = [&picked](FakeFontDialog& d) {
+    TFontDialogForm form(d.font, d.color);
+    Pick(form, Families, picked);
+    d.font = form.SelectedFont();
+  };
+  menu.SetFontDialog(&dialog);
+  edit.setPlainText("abcd");
+  edit.Select(0, 4);
+  RightClick();
+  Click(Font);
+  for (int pos = 0; pos < 4; ++pos) EXPECT_EQ(CharAt(edit, pos).fontFamilies().toStringList(), QStringList{plain});
+  EXPECT_FALSE(edit.toHtml().contains(u'[')) << edit.toHtml().toStdString();
 }
 
 // ------------------------------------------------------------- misuse --
