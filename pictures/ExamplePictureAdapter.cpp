@@ -9,7 +9,8 @@ namespace vexolin {
 TWMFAdapter::~TWMFAdapter() = default;
 
 void TWMFAdapter::BeginPicture() {
-  const std::filesystem::path path(AnsiToUtf16(GetOutputFolder()) + GetPictureFileName());
+  // The folder and name with the very bytes of the output file's name.
+  const std::filesystem::path path = Utf16ToFileName(GetOutputFolder() + GetPictureFileName());
   // A file left open by an earlier BeginPicture is closed before the next one
   // takes its place; only one picture file is open at a time.
   ClosePicture();
@@ -30,7 +31,7 @@ void TWMFAdapter::ClosePicture() {
   FOwnedStream.reset();
 }
 
-std::string TWMFAdapter::GetHTML() { return ImageElementStart(Utf16ToAnsi(GetPictureFileName())) + " border=\"0\"/>"; }
+std::string TWMFAdapter::GetHTML() { return ImageElementStart(GetPictureFileName()) + " border=\"0\"/>"; }
 
 void TWMFAdapter::WriteHeader() {
   // Placeable-metafile header: key, handle, bounding box, units per inch,

@@ -32,7 +32,8 @@ public:
   void EndPicture() override;
   // Closes the picture file if one is open.
   void ClosePicture() override;
-  // "<img src="..." height="h" width="w" border="0"/>"
+  // "<img src="..." height="h" width="w" border="0"/>", the src as the base
+  // class writes it.
   std::string GetHTML() override;
 
   // The mapping mode whose metafile bytes are copied into the picture file

@@ -1,5 +1,7 @@
 #include "ExamplePictureSupport.h"
 
+#include <filesystem>
+
 #include "VxCodePages.h"
 
 // The assertion of this unit: the message carries the unit's path and the
@@ -15,15 +17,64 @@
 
 namespace vexolin {
 
+namespace {
+
+// A picture file name as a URL path in 8-bit text: the name's bytes as the
+// file system has them, ASCII as it is and every other byte as "%" and two
+// uppercase hexadecimal digits (UTF-8 characters as their UTF-8 bytes).
+std::string FileNameAsURL(std::u16string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::filesystem::path path = Utf16ToFileName(name);
+  std::string url;
+  url.reserve(path.native().size());
+  for (const char c : path.native()) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      url.push_back(c);
+    } else {
+      url.push_back('%');
+      url.push_back(kHex[b >> 4]);
+      url.push_back(kHex[b & 0x0F]);
+    }
+  }
+  return url;
+}
+
+// A picture file name as text in Windows-1252: the characters it has as
+// their bytes, every other character as a decimal character reference, and a
+// lone surrogate (a byte of the name that is not UTF-8) as "?".
+std::string FileNameAsText(std::u16string_view name) {
+  std::string text;
+  text.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+                      name[i + 1] <= 0xDFFF;
+    if (pair) {
+      text += "&#" + std::to_string(0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00)) + ";";
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      text += '?';
+    } else if (const std::string ansi = Utf16ToAnsi(name.substr(i, 1)); ansi != "?" || c == u'?') {
+      text += ansi;
+    } else {
+      text += "&#" + std::to_string(c) + ";";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 TPictureAdapter::TPictureAdapter() : FPictureInformation(std::make_unique<TPictureInformation>()) {}
 
 TPictureAdapter::~TPictureAdapter() = default;
 
-std::u16string TPictureAdapter::GetOutputFileName() const { return AnsiToUtf16(FOutputFileName); }
+std::u16string TPictureAdapter::GetOutputFileName() const { return FOutputFileName; }
 
 void TPictureAdapter::SetOutputFileName(const std::u16string& value) {
   ClosePicture();
-  FOutputFileName = Utf16ToAnsi(value);
+  FOutputFileName = value;
 }
 
 void TPictureAdapter::NextPicture() {
@@ -52,29 +103,29 @@ std::u16string TPictureAdapter::GetPictureFileName() const {
 
   // The extension is the part from the last full stop behind the last
   // separator; a full stop inside a folder name does not count.
-  std::string name = FOutputFileName;
+  std::u16string name = FOutputFileName;
   const std::size_t start = GetOutputFolder().size();
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot >= start) name.erase(dot);
-  name += "_" + index + GetExtension();
-  return AnsiToUtf16(name.substr(start));
+  const std::size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos && dot >= start) name.erase(dot);
+  name += AnsiToUtf16("_" + index + GetExtension());
+  return name.substr(start);
 }
 
-std::string TPictureAdapter::GetOutputFolder() const {
+std::u16string TPictureAdapter::GetOutputFolder() const {
   for (std::size_t i = FOutputFileName.size(); i > 0; --i)
     if (IsPathSeparator(FOutputFileName[i - 1])) return FOutputFileName.substr(0, i);
   return {};
 }
 
-std::string TPictureAdapter::ImageElementStart(const std::string& fileName) const {
-  return "<img src=\"" + FPictureURLPrefix + fileName + "\" height=\"" +
+std::string TPictureAdapter::ImageElementStart(std::u16string_view fileName) const {
+  return "<img src=\"" + FPictureURLPrefix + FileNameAsURL(fileName) + "\" height=\"" +
          std::to_string(FPictureInformation->GetHeightPixels()) + "\" width=\"" +
          std::to_string(FPictureInformation->GetWidthPixels()) + "\"";
 }
 
 std::string TPictureAdapter::GetHTML() {
-  const std::string fileName = Utf16ToAnsi(GetPictureFileName());
-  return ImageElementStart(fileName) + " alt=\"" + fileName + "\" />";
+  const std::u16string fileName = GetPictureFileName();
+  return ImageElementStart(fileName) + " alt=\"" + FileNameAsText(fileName) + "\" />";
 }
 
 }  // namespace vexolin

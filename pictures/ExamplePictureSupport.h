@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "VxException.h"
 #include "VxInterfaces.h"
@@ -31,8 +32,12 @@ public:
   TPictureAdapter& operator=(const TPictureAdapter&) = delete;
 
   // ------------------------------------------------------ IVxPictureAdapter
+  // The name exactly as it was set.
   std::u16string GetOutputFileName() const override;
-  // Kept in the ANSI code page, as the picture file names are built from it.
+  // Kept as it is given: the file conversion passes the output file's bytes
+  // decoded as UTF-8, with each byte that is not UTF-8 as a lone surrogate
+  // (FileNameToUtf16), so the picture files are named with the very bytes of
+  // the output file's name, whatever they are.
   // A picture still open is closed first (ClosePicture): the file conversion
   // sets the name before it converts and clears it at its end, whatever the
   // outcome, so a picture that a failed conversion never ended is closed then.
@@ -52,6 +57,12 @@ public:
   void WriteByte(std::uint8_t value) override = 0;
   void EndPicture() override = 0;
   // "<img src="..." height="h" width="w" alt="..." />" for the current picture.
+  // The src is the URL prefix as it is and the picture file name as a URL:
+  // ASCII as it is, every other byte of the name as the file system has it
+  // (UTF-8, or a byte that is not UTF-8) as "%" and two uppercase hexadecimal
+  // digits. The alt is the file name as text: characters of Windows-1252 as
+  // their bytes, other characters as decimal character references, a byte
+  // that is not UTF-8 as "?".
   std::string GetHTML() override;
 
   // Closes the picture file still open, if any, with every byte written so
@@ -66,26 +77,28 @@ public:
   std::string GetExtension() const;
   // The current picture's file name without folder: "pictureN.ext" when no
   // output file name is set, otherwise the output file's name without its
-  // extension followed by "_N.ext".
+  // extension followed by "_N.ext". A byte of the output file's name that is
+  // not UTF-8 stays a lone surrogate, as in the output file name.
   std::u16string GetPictureFileName() const;
   std::int32_t GetPictureIndex() const { return FPictureIndex; }
   void SetPictureIndex(std::int32_t value) { FPictureIndex = value; }
 
   // True for the characters that end a folder in a file name: "\", ":" and,
   // on this platform, "/".
-  static bool IsPathSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
+  static bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u':' || c == u'/'; }
 
 protected:
   // The output file name up to and including its last path separator;
   // empty when it has none.
-  std::string GetOutputFolder() const;
+  std::u16string GetOutputFolder() const;
   // The current picture's element up to its size: "<img src="..."
-  // height="h" width="w"; the caller adds the rest and closes it.
-  std::string ImageElementStart(const std::string& fileName) const;
+  // height="h" width="w", with the picture file name fileName in the src as
+  // a URL; the caller adds the rest and closes it.
+  std::string ImageElementStart(std::u16string_view fileName) const;
 
   std::string FPictureURLPrefix;
   TStream* FStream = nullptr;  // the picture being written; not owned by this class
-  std::string FOutputFileName;
+  std::u16string FOutputFileName;  // as set: UTF-16, a byte that is not UTF-8 as a lone surrogate
   std::unique_ptr<TPictureInformation> FPictureInformation;
   std::int32_t FPictureIndex = 0;
 };

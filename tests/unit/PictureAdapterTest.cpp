@@ -190,6 +190,54 @@ TEST(PictureAdapter, NullAdapterMarkup) {
             "<img src=\"http://example.org/img/report_2.png\" height=\"50\" width=\"100\" alt=\"report_2.png\" />");
 }
 
+// The picture is named after the output file as the file system has it. Its
+// src is a URL: ASCII as it is, every other byte of the name (UTF-8 or not) as
+// "%" and two hexadecimal digits. Its alt is text: characters of Windows-1252
+// as their bytes, others as character references, a byte that is not UTF-8
+// as "?". The prefix goes in front as it is.
+TEST(PictureAdapter, MarkupOfNamesOutsideTheAnsiCodePage) {
+  const auto escaped = [](const char16_t* before, char16_t byte, const char16_t* after) {
+    return std::u16string(before) + static_cast<char16_t>(0xDC00 + byte) + after;
+  };
+  const struct {
+    std::u16string output;
+    std::u16string picture;
+    std::string prefix;
+    std::string src;
+    std::string alt;
+  } cases[] = {
+      {u"C:\\web\\my report.html", u"my report_1.png", "", "my report_1.png", "my report_1.png"},
+      {u"/srv/100% <&>.html", u"100% <&>_1.png", "", "100% <&>_1.png", "100% <&>_1.png"},
+      {u"/srv/Gr\u00FC\u00DFe.html", u"Gr\u00FC\u00DFe_1.png", "", "Gr%C3%BC%C3%9Fe_1.png", "Gr\xFC\xDF" "e_1.png"},
+      {u"/srv/\u20AC\u0152.html", u"\u20AC\u0152_1.png", "", "%E2%82%AC%C5%92_1.png", "\x80\x8C_1.png"},
+      {u"/srv/\u041E\u0442\u0447\u0451\u0442/\u0438\u0442\u043E\u0433.html", u"\u0438\u0442\u043E\u0433_1.png", "",
+       "%D0%B8%D1%82%D0%BE%D0%B3_1.png", "&#1080;&#1090;&#1086;&#1075;_1.png"},
+      {u"\u5831\u544A.html", u"\u5831\u544A_1.png", "", "%E5%A0%B1%E5%91%8A_1.png", "&#22577;&#21578;_1.png"},
+      {u"C:\U0001F600.html", u"\U0001F600_1.png", "", "%F0%9F%98%80_1.png", "&#128512;_1.png"},
+      {escaped(u"/srv/r", 0xE9, u"port.html"), escaped(u"r", 0xE9, u"port_1.png"), "", "r%E9port_1.png",
+       "r?port_1.png"},
+      {u"/srv/\u0438.html", u"\u0438_1.png", "http://example.org/caf\xE9/", "http://example.org/caf\xE9/%D0%B8_1.png",
+       "&#1080;_1.png"},
+  };
+  for (const auto& c : cases) {
+    TNullPictureAdapter null;
+    TWMFAdapter wmf;
+    for (TPictureAdapter* adapter : {static_cast<TPictureAdapter*>(&null), static_cast<TPictureAdapter*>(&wmf)}) {
+      adapter->SetOutputFileName(c.output);
+      adapter->SetPictureURLPrefix(c.prefix);
+      adapter->NextPicture();
+      adapter->GetPictureInformation()->PictureType = 2;
+      adapter->GetPictureInformation()->WidthGoal = 1500;
+      adapter->GetPictureInformation()->HeightGoal = 750;
+      EXPECT_EQ(adapter->GetOutputFileName(), c.output) << c.src;
+      EXPECT_EQ(adapter->GetPictureFileName(), c.picture) << c.src;
+    }
+    const std::string start = "<img src=\"" + c.src + "\" height=\"50\" width=\"100\"";
+    EXPECT_EQ(null.GetHTML(), start + " alt=\"" + c.alt + "\" />");
+    EXPECT_EQ(wmf.GetHTML(), start + " border=\"0\"/>");
+  }
+}
+
 TEST(PictureAdapter, PixelSizesRoundUp) {
   const struct {
     std::uint32_t goal;

@@ -44,13 +44,13 @@ protected:
       if (level >= logError) errors_.push_back(text);
     });
   }
-  // Converts rtf as a file into dir_/report.html and returns the markup.
-  std::string ConvertFile(const std::string& rtf) {
+  // Converts rtf as a file into dir_/output and returns the markup.
+  std::string ConvertFile(const std::string& rtf, const fs::path& output = "report.html") {
     {
       std::ofstream(dir_ / "input.rtf", std::ios::binary) << rtf;
     }
-    converter_.ConvertFile(dir_ / "input.rtf", dir_ / "report.html");
-    return ReadFile(dir_ / "report.html");
+    converter_.ConvertFile(dir_ / "input.rtf", dir_ / output);
+    return ReadFile(dir_ / output);
   }
 
   std::vector<std::string> PictureFiles() const {
@@ -150,4 +150,53 @@ TEST_F(PictureConversion, APictureWithoutATypeEndsTheConversion) {
   EXPECT_EQ(result, "");
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].rfind("Assertion failure (source\\ExamplePictureSupport, line ", 0), 0u) << errors_[0];
+}
+
+// An output file whose name Windows-1252 cannot spell, or whose bytes are not
+// even UTF-8: the pictures go beside it under names of the very same bytes,
+// and the markup names them by URL. Everything else of the output is what the
+// output file report.html gets.
+TEST_F(PictureConversion, PicturesBesideAnOutputNamedOutsideTheAnsiCodePage) {
+  converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+  const std::string reference = ConvertFile(kThreeMetafiles);
+  ASSERT_TRUE(Contains(reference, "<img src=\"report_3.wmf\"")) << reference;
+
+  // Folder and name as the bytes the file system has; the name's bytes in the URL.
+  const struct {
+    std::string folder;
+    std::string name;
+    std::string url;
+  } cases[] = {
+      {"\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82", "\xD0\xB8\xD1\x82\xD0\xBE\xD0\xB3",
+       "%D0%B8%D1%82%D0%BE%D0%B3"},
+      {"", "\xE5\xA0\xB1\xE5\x91\x8A", "%E5%A0%B1%E5%91%8A"},
+      {"", "r\xE9port", "r%E9port"},  // a byte that is not UTF-8
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = fs::path(std::to_string(++n)) / fs::path(c.folder);
+    fs::create_directories(dir_ / folder);
+    errors_.clear();
+    converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());  // numbers from 1 again
+    const std::string html = ConvertFile(kThreeMetafiles, folder / fs::path(c.name + ".html"));
+    EXPECT_TRUE(errors_.empty()) << c.url << ": " << errors_.front();
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / folder)) files.push_back(entry.path().filename().native());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{c.name + ".html", c.name + "_1.wmf", c.name + "_2.wmf",
+                                               c.name + "_3.wmf"}))
+        << c.url;
+    EXPECT_EQ(ReadBytes(dir_ / folder / fs::path(c.name + "_1.wmf")), Concat(MetafileHeader(100, 50), kFirstBytes))
+        << c.url;
+    EXPECT_EQ(ReadBytes(dir_ / folder / fs::path(c.name + "_2.wmf")), Concat(MetafileHeader(0, 0), {0x01, 0x00, 0x09}))
+        << c.url;
+    EXPECT_EQ(ReadBytes(dir_ / folder / fs::path(c.name + "_3.wmf")), Concat(MetafileHeader(101, 1), {0xff}))
+        << c.url;
+
+    std::string expected = reference;
+    for (std::size_t at = 0; (at = expected.find("src=\"report_", at)) != std::string::npos; at += 5)
+      expected.replace(at + 5, 6, c.url);
+    EXPECT_EQ(html, expected) << c.url;
+  }
 }
