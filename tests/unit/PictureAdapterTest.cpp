@@ -136,7 +136,7 @@ TEST(PictureAdapter, PictureFileNames) {
   }
 }
 
-TEST(PictureAdapter, OutputFileNameIsKeptInTheAnsiCodePage) {
+TEST(PictureAdapter, OutputFileNameIsKeptAsItWasSet) {
   TNullPictureAdapter adapter;
   EXPECT_EQ(adapter.GetOutputFileName(), u"");
   adapter.SetOutputFileName(u"/srv/Gr\u00FC\u00DFe/report.html");
