@@ -219,6 +219,16 @@ QWidget* TfrmMain::BuildFilePage() {
   FFileModel->setFilter(QDir::Files);
   FFileModel->setNameFilters({QStringLiteral("*.rtf")});
   FFileModel->setNameFilterDisables(false);
+  // A file that goes while it is the list's current one takes the selection
+  // with it: the list would otherwise select a neighbour, a file the user
+  // never picked. Connected before the list gets the model, so that this runs
+  // before the list moves on.
+  connect(FFileModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            const QModelIndex current = FileListBox1->currentIndex();
+            if (current.isValid() && current.parent() == parent && current.row() >= first && current.row() <= last)
+              FileListBox1->selectionModel()->clear();
+          });
   FileListBox1 = Named(new QListView(Splitter1), "FileListBox1");
   FileListBox1->setModel(FFileModel);
   FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -574,6 +574,42 @@ TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
 }
 
+// A selected file that another program deletes takes the selection with it,
+// wherever it stands in the list: nothing is selected afterwards, so that
+// neither the editor nor the file road gets a neighbour the user never picked.
+TEST_F(DemoWindow, ADeletedSelectedFileLeavesNothingSelected) {
+  UseOutput();
+  for (const char* name : {"a.rtf", "b.rtf", "c.rtf", "d.rtf"})
+    WriteFile(dir_.filePath(QLatin1String(name)), kSampleRtf);
+  auto* files = Child<QListView>("FileListBox1");
+  const auto listed = [&] { return files->model()->rowCount(files->rootIndex()); };
+  ASSERT_TRUE(SelectFile(QStringLiteral("b.rtf")));
+  ASSERT_TRUE(WaitFor([&] { return listed() == 4; }));
+  // Another file going keeps the selection.
+  ASSERT_TRUE(QFile::remove(dir_.filePath(QStringLiteral("d.rtf"))));
+  ASSERT_TRUE(WaitFor([&] { return listed() == 3; }));
+  EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("b.rtf")));
+
+  // In the middle of the list, at its end, and the last file of the folder.
+  int left = 3;
+  for (const char* name : {"b.rtf", "c.rtf", "a.rtf"}) {
+    const QString file = QLatin1String(name);
+    ASSERT_TRUE(SelectFile(file));
+    ASSERT_TRUE(QFile::remove(dir_.filePath(file)));
+    --left;
+    ASSERT_TRUE(WaitFor([&] { return listed() == left; })) << name;
+    EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty()) << name;
+    EXPECT_EQ(window_->SelectedFileName(), QString()) << name;
+    window_->OpenwithNotepad1Click();
+    ASSERT_FALSE(shell_->Edited.isEmpty());
+    EXPECT_EQ(shell_->Edited.last().first, QString()) << name;  // an empty document
+  }
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+}
+
 // A relative output file name is written in the current folder; the shell
 // gets the absolute name of that file, whose file address a browser opens.
 TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
