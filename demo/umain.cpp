@@ -131,6 +131,21 @@ int FindText(const QTextDocument& document, const QString& text, int from, int r
   return found.selectionStart();
 }
 
+// Runs an action on every mouse press in the widget whose events it filters,
+// before the widget handles the press.
+class TMousePressFilter : public QObject {
+public:
+  TMousePressFilter(QObject* parent, std::function<void()> action) : QObject(parent), FAction(std::move(action)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) FAction();
+    return false;
+  }
+
+private:
+  std::function<void()> FAction;
+};
+
 }  // namespace
 
 TfrmMain::TfrmMain(TDemoServices services, QWidget* parent) : QMainWindow(parent), FServices(std::move(services)) {
@@ -219,6 +234,16 @@ QWidget* TfrmMain::BuildFilePage() {
   FFileModel->setFilter(QDir::Files);
   FFileModel->setNameFilters({QStringLiteral("*.rtf")});
   FFileModel->setNameFilterDisables(false);
+  // A file that goes while it is the list's current one takes the selection
+  // with it: the list would otherwise select a neighbour, a file the user
+  // never picked. Connected before the list gets the model, so that this runs
+  // before the list moves on.
+  connect(FFileModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            const QModelIndex current = FileListBox1->currentIndex();
+            if (current.isValid() && current.parent() == parent && current.row() >= first && current.row() <= last)
+              FileListBox1->selectionModel()->clear();
+          });
   FileListBox1 = Named(new QListView(Splitter1), "FileListBox1");
   FileListBox1->setModel(FFileModel);
   FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -247,9 +272,10 @@ QWidget* TfrmMain::BuildFilePage() {
   Splitter2->setStretchFactor(1, 1);
 
   // Both lists start at the current directory.
-  // The folder model reads and sorts folders in the background: the current
-  // folder is scrolled into view whenever rows arrive, until the user takes
-  // the list over.
+  // The folder model reads and sorts folders in the background: a folder that
+  // the program sets is scrolled into view whenever rows arrive, until the
+  // user takes the list over by pressing in it, scrolling it or choosing a
+  // folder there. A folder the user chose is in view already.
   const auto reveal = [this] {
     if (!FRevealDirectory) return;
     if (const QModelIndex index = FDirectoryModel->index(FDirectory); index.isValid())
@@ -261,14 +287,18 @@ QWidget* TfrmMain::BuildFilePage() {
   connect(FDirectoryModel, &QFileSystemModel::directoryLoaded, this, revealLater);
   connect(FDirectoryModel, &QAbstractItemModel::layoutChanged, this, revealLater);
   connect(FDirectoryModel, &QAbstractItemModel::rowsInserted, this, revealLater);
-  connect(DirectoryListBox1, &QAbstractItemView::pressed, this, [this] { FRevealDirectory = false; });
+  // Any press counts, also one on an expander, which presses no row.
+  DirectoryListBox1->viewport()->installEventFilter(
+      new TMousePressFilter(DirectoryListBox1, [this] { FRevealDirectory = false; }));
   connect(DirectoryListBox1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this] { FRevealDirectory = false; });
   connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
             // SetDirectory moves the current row itself: that folder is set already.
-            if (index.isValid() && FDirectoryModel->filePath(index) != FDirectory)
-              Guarded([&] { SetDirectory(FDirectoryModel->filePath(index)); });
+            if (index.isValid() && FDirectoryModel->filePath(index) != FDirectory) {
+              FRevealDirectory = false;
+              Guarded([&] { ChangeDirectory(FDirectoryModel->filePath(index)); });
+            }
           });
   SetDirectory(QDir::currentPath());
   return TabSheet1;
@@ -661,19 +691,23 @@ void TfrmMain::OpenwithNotepad1Click() {
 // ----------------------------------------------------------------- helpers
 
 void TfrmMain::SetDirectory(const QString& path) {
+  ChangeDirectory(path);
+  FRevealDirectory = true;
+  const QModelIndex index = FDirectoryModel->index(FDirectory);
+  if (index.isValid() && DirectoryListBox1->currentIndex() != index) {
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index);
+  }
+}
+
+void TfrmMain::ChangeDirectory(const QString& path) {
   const QString folder = QDir(path).absolutePath();
   if (!QDir::setCurrent(folder)) throw Exception("Cannot change to the folder \"" + ToAnsi(folder) + "\"");
   // A file selected in the folder shown so far is no file of the new one.
   if (folder != FDirectory) FileListBox1->selectionModel()->clear();
   FDirectory = folder;
-  FRevealDirectory = true;
   FFileModel->setRootPath(folder);
   FileListBox1->setRootIndex(FFileModel->index(folder));
-  const QModelIndex index = FDirectoryModel->index(folder);
-  if (index.isValid() && DirectoryListBox1->currentIndex() != index) {
-    DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
-  }
 }
 
 QString TfrmMain::SelectedFileName() const {

@@ -75,7 +75,8 @@ public:
   void OpenwithNotepad1Click();
 
   // The folder shown in the folder list; choosing a folder there makes it
-  // the process's current directory as well.
+  // the process's current directory as well. Setting it scrolls the folder
+  // list to it.
   QString GetDirectory() const { return FDirectory; }
   void SetDirectory(const QString& path);
   // The full path of the file selected in the file list; empty when none is.
@@ -98,6 +99,9 @@ private:
   QWidget* BuildWrapperPage();
   QWidget* BuildAboutPage();
 
+  // Makes the folder current and lists its files; the folder list is left
+  // as it is.
+  void ChangeDirectory(const QString& path);
   void ShowStatus(const QString& text);
   void ApplySettings();
   // Hands the output file to the shell by its absolute name: a relative name

@@ -11,14 +11,17 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -574,6 +577,42 @@ TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
 }
 
+// A selected file that another program deletes takes the selection with it,
+// wherever it stands in the list: nothing is selected afterwards, so that
+// neither the editor nor the file road gets a neighbour the user never picked.
+TEST_F(DemoWindow, ADeletedSelectedFileLeavesNothingSelected) {
+  UseOutput();
+  for (const char* name : {"a.rtf", "b.rtf", "c.rtf", "d.rtf"})
+    WriteFile(dir_.filePath(QLatin1String(name)), kSampleRtf);
+  auto* files = Child<QListView>("FileListBox1");
+  const auto listed = [&] { return files->model()->rowCount(files->rootIndex()); };
+  ASSERT_TRUE(SelectFile(QStringLiteral("b.rtf")));
+  ASSERT_TRUE(WaitFor([&] { return listed() == 4; }));
+  // Another file going keeps the selection.
+  ASSERT_TRUE(QFile::remove(dir_.filePath(QStringLiteral("d.rtf"))));
+  ASSERT_TRUE(WaitFor([&] { return listed() == 3; }));
+  EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("b.rtf")));
+
+  // In the middle of the list, at its end, and the last file of the folder.
+  int left = 3;
+  for (const char* name : {"b.rtf", "c.rtf", "a.rtf"}) {
+    const QString file = QLatin1String(name);
+    ASSERT_TRUE(SelectFile(file));
+    ASSERT_TRUE(QFile::remove(dir_.filePath(file)));
+    --left;
+    ASSERT_TRUE(WaitFor([&] { return listed() == left; })) << name;
+    EXPECT_TRUE(files->selectionModel()->selectedIndexes().isEmpty()) << name;
+    EXPECT_EQ(window_->SelectedFileName(), QString()) << name;
+    window_->OpenwithNotepad1Click();
+    ASSERT_FALSE(shell_->Edited.isEmpty());
+    EXPECT_EQ(shell_->Edited.last().first, QString()) << name;  // an empty document
+  }
+  window_->startConversion();
+  ASSERT_EQ(errors_->Shown.size(), 1);
+  EXPECT_EQ(errors_->Shown[0].second, QStringLiteral("Cannot open file \"\""));
+  EXPECT_TRUE(shell_->Opened.isEmpty());
+}
+
 // A relative output file name is written in the current folder; the shell
 // gets the absolute name of that file, whose file address a browser opens.
 TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
@@ -640,6 +679,89 @@ TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
   window_->ConvertRichEdit();
   EXPECT_TRUE(QFile::exists(QDir(sub).filePath(QStringLiteral("tmp.txt"))));
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+// ------------------------------------------------------------- folder list
+
+namespace {
+
+// Thirty folders f00 ... f29 in the scratch folder, each holding one folder;
+// the program sets f15, and the folder list has read the folders around it
+// and shows f15 with two folders on either side. Other programs may add and
+// remove folders beside the scratch folder's parents, which moves the rows:
+// the tests check the list's scroll position, which such changes keep.
+class DemoFolderList : public DemoWindow {
+protected:
+  void SetUp() override {
+    DemoWindow::SetUp();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(QDir(dir_.path()).mkpath(Folder(i) + QStringLiteral("/inner")));
+    tree_ = Child<QTreeView>("DirectoryListBox1");
+    model_ = qobject_cast<QFileSystemModel*>(tree_->model());
+    ASSERT_NE(model_, nullptr);
+    QObject::connect(model_, &QFileSystemModel::directoryLoaded, model_,
+                     [this](const QString& path) { loaded_ << path; });
+    window_->SetDirectory(Folder(15));
+    const QModelIndex home = model_->index(QDir(dir_.path()).absolutePath());
+    ASSERT_TRUE(WaitFor([&] { return model_->rowCount(home) == 30 && InView(Index(13)) && InView(Index(17)); }));
+  }
+
+  QString Folder(int i) const {
+    return QDir(dir_.path()).absoluteFilePath(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+  }
+  QModelIndex Index(int i) const { return model_->index(Folder(i)); }
+  bool InView(const QModelIndex& index) const {
+    return index.isValid() && tree_->viewport()->rect().contains(tree_->visualRect(index));
+  }
+  int Top() const { return tree_->verticalScrollBar()->value(); }
+
+  // Waits until the list has read the subfolder of folder i, and for what
+  // the reading leaves queued.
+  bool SubfolderRead(int i) {
+    const bool read =
+        WaitFor([&] { return loaded_.contains(Folder(i)) && model_->rowCount(Index(i)) == 1; });
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    return read;
+  }
+
+  QTreeView* tree_ = nullptr;
+  QFileSystemModel* model_ = nullptr;
+  QStringList loaded_;
+};
+
+void Send(QWidget* widget, QEvent&& event) { QApplication::sendEvent(widget, &event); }
+
+}  // namespace
+
+// A folder the user chose is in view already: the list stays where it is
+// while the folder's subfolders arrive.
+TEST_F(DemoFolderList, AFolderChosenWithTheKeysIsNotScrolledToAgain) {
+  Send(tree_, QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+  ASSERT_EQ(window_->GetDirectory(), Folder(16));
+  const int top = Top();
+  Send(tree_, QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+  ASSERT_TRUE(tree_->isExpanded(Index(16)));
+  ASSERT_TRUE(SubfolderRead(16));
+  EXPECT_EQ(Top(), top);
+}
+
+// Pressing an expander takes the list over from the program: the list stays
+// where it is while the subfolders arrive, so that the row stays under the
+// pointer and a second press a moment later lands on the row meant.
+TEST_F(DemoFolderList, PressingAnExpanderKeepsTheListWhereItIs) {
+  const QModelIndex above = Index(13);
+  const QRect row = tree_->visualRect(above);
+  const QPoint expander(row.left() - tree_->indentation() / 2, row.center().y());
+  const QPoint global = tree_->viewport()->mapToGlobal(expander);
+  const int top = Top();
+  Send(tree_->viewport(),
+       QMouseEvent(QEvent::MouseButtonPress, expander, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  Send(tree_->viewport(),
+       QMouseEvent(QEvent::MouseButtonRelease, expander, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ASSERT_TRUE(tree_->isExpanded(above));
+  ASSERT_TRUE(SubfolderRead(13));
+  EXPECT_EQ(Top(), top);
+  // Expanding a folder chooses none.
+  EXPECT_EQ(window_->GetDirectory(), Folder(15));
 }
 
 // ------------------------------------------------------------- screenshots
