@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace vexolin {
 
@@ -238,6 +239,19 @@ void TRichEdit::SetParaNumbering(TNumberingStyle value) {
   });
 }
 
+namespace {
+
+// The list of block when it is a list of the same kind (style and level) as list.
+QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
+  QTextList* own = block.textList();
+  if (own == nullptr || own->format().style() != list->format().style() ||
+      own->format().indent() != list->format().indent())
+    return nullptr;
+  return own;
+}
+
+}  // namespace
+
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
     QTextEdit::insertFromMimeData(source);
@@ -245,20 +259,52 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   }
   QTextDocument pasted;
   QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
-  // A copy from within one paragraph is one paragraph. Qt's copy of a part of a bullet carries the list in a
-  // paragraph of its own, so that the words come behind an empty paragraph that is no part of the copy.
-  QTextBlock paragraph = pasted.begin();
-  const bool partOfABullet =
-      pasted.blockCount() == 2 && paragraph.length() == 1 && paragraph.next().textList() != nullptr;
-  if (pasted.blockCount() != 1 && !partOfABullet) {
+  // Qt's copy that starts in a bullet carries the list in a paragraph of its own, so that the copy begins with an
+  // empty paragraph that is no part of it.
+  QTextBlock first = pasted.begin();
+  if (first.length() == 1 && first.next().textList() != nullptr) first = first.next();
+  // A copy that takes paragraph marks along ends in the empty start of the paragraph behind the last of them.
+  const QTextBlock last = pasted.lastBlock();
+  QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const bool wholeParagraphs = first != last && last.length() == 1 && pasted.rootFrame()->childFrames().isEmpty() &&
+                               document()->findBlock(start).position() == start;
+  if (first != last && !wholeParagraphs) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
-  if (partOfABullet) paragraph = paragraph.next();
-  QTextCursor cursor = textCursor();
   cursor.beginEditBlock();  // one step to undo
-  for (auto it = paragraph.begin(); !it.atEnd(); ++it)
-    cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  if (first == last) {
+    // A copy from within one paragraph goes into the paragraph at the caret.
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+      cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  } else {
+    // Whole paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and
+    // mark. A pasted bullet joins the list of the paragraph before it or behind it when that list is of the
+    // same kind; the other lists of the copy come in as new ones.
+    cursor.removeSelectedText();
+    std::map<const QTextList*, QTextList*> lists;  // pasted list -> the one here
+    for (QTextBlock paragraph = first; paragraph != last; paragraph = paragraph.next()) {
+      cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+      cursor.movePosition(QTextCursor::PreviousBlock);
+      QTextBlockFormat format = paragraph.blockFormat();
+      format.setObjectIndex(-1);
+      cursor.setBlockFormat(format);
+      cursor.setBlockCharFormat(paragraph.charFormat());
+      if (const QTextList* list = paragraph.textList()) {
+        QTextList*& here = lists[list];
+        if (here == nullptr) here = ListLike(cursor.block().previous(), list);
+        if (here == nullptr) here = ListLike(cursor.block().next(), list);
+        if (here == nullptr)
+          here = cursor.createList(list->format());
+        else
+          here->add(cursor.block());
+      }
+      for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+        cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+      cursor.movePosition(QTextCursor::NextBlock);
+    }
+  }
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();

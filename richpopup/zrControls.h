@@ -127,7 +127,8 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
-  // caret with its character formatting only; anything else is inserted as Qt inserts it.
+  // caret with its character formatting only; whole paragraphs, copied with their marks, go in before the
+  // paragraph at whose start the caret stands, with their bullets; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with the bullets of lines that a larger run makes taller moved onto their baseline.
   void paintEvent(QPaintEvent* event) override;

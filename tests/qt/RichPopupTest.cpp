@@ -373,6 +373,81 @@ TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
   }
 }
 
+// Whole paragraphs, copied with their marks, and pasted at the start of a paragraph go in before it, exactly
+// as they were copied: with their bullets, in the list they come next to, without an empty paragraph; the
+// paragraph they are pasted before keeps its own formatting.
+TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
+  enum class How { Menu, CtrlV };
+  struct Case {
+    const char* name;
+    int fromParagraph, count;  // the paragraphs copied
+    int toParagraph;           // pasted at its start
+    How how;
+    std::vector<const char*> result;  // "* " marks a bullet
+  };
+  const char* const heading = "RichEdit to (X)HTML conversion";
+  const char* const change = "* To change the text style";
+  const char* const add = "* To add a hyperlink";
+  const char* const read = "* To read the documentation";
+  const Case cases[] = {
+      {"a bullet before the next one", 1, 1, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
+      {"the same by Ctrl+V", 1, 1, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
+      {"a bullet before the first one", 2, 1, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
+      {"a bullet before the heading", 3, 1, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
+      {"two bullets before a plain paragraph", 1, 2, 4, How::Menu,
+       {heading, change, add, read, change, add, "Thanks"}},
+      {"the heading before a bullet", 0, 1, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The demo's sample with one more bullet and a plain paragraph at the end; "change" is bold.
+    edit.setPlainText(QString(heading) +
+                      "\nTo change the text style\nTo add a hyperlink\nTo read the documentation\nThanks");
+    edit.Select(0, 0);
+    edit.SetParaAlignment(TRichEdit::taCenter);
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 4).position() - Paragraph(edit, 1).position());
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position() + 3, 6);
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+    const QString before = edit.toHtml();
+
+    const int from = Paragraph(edit, c.fromParagraph).position();
+    edit.Select(from, Paragraph(edit, c.fromParagraph + c.count).position() - from);
+    RightClick();
+    Click(Copy);
+
+    edit.Select(Paragraph(edit, c.toParagraph).position(), 0);
+    if (c.how == How::Menu) {
+      RightClick();
+      Click(Paste);
+    } else {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+      QApplication::sendEvent(&edit, &key);
+    }
+
+    ASSERT_EQ(edit.document()->blockCount(), static_cast<int>(c.result.size()));
+    for (int p = 0; p < edit.document()->blockCount(); ++p) {
+      const QTextBlock block = Paragraph(edit, p);
+      const QString expected = QString::fromUtf8(c.result[p]);
+      const bool bullet = expected.startsWith(u"* ");
+      EXPECT_EQ(block.text(), bullet ? expected.mid(2) : expected) << "paragraph " << p;
+      EXPECT_EQ(block.textList() != nullptr, bullet) << "paragraph " << p;
+      if (bullet && block.previous().textList() != nullptr) {
+        EXPECT_EQ(block.textList(), block.previous().textList()) << "one list, paragraph " << p;
+      }
+      for (int i = 0; i < block.length() - 1; ++i)
+        EXPECT_EQ(BoldAt(edit, block.position() + i), expected == change && i >= 3 && i < 9)
+            << "paragraph " << p << ", character " << i;
+    }
+    const int heldHeading = c.toParagraph == 0 ? c.count : 0;
+    EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
+    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position())
+        << "the caret stands behind the pasted paragraphs";
+    edit.Undo();
+    EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
+}
+
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
   edit.setPlainText("Hello world");
   QClipboard* clipboard = QGuiApplication::clipboard();
