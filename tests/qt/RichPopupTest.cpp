@@ -624,23 +624,29 @@ TEST_F(RichPopup, ParagraphCommandsTouchExactlyTheCoveredParagraphs) {
 }
 
 // A bullet stands on the baseline of the line it marks: a line that a larger run makes taller has its bullet
-// as high above the baseline, and as large, as a plain line of the same list.
+// as high above the baseline, and as large, as a plain line of the same list. A bullet whose paragraph mark is
+// larger than the line's text stands on the baseline as it does on a line whose text has the mark's size, and
+// leaves nothing behind in the paragraphs below.
 TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
   struct Case {
     const char* name;
     const char* text;  // of the second paragraph
     int offset, length, points;  // the run made larger
+    int markPoints;  // the size of the second paragraph's mark; 0: the list's own
     TRichEdit::TAlignment alignment;
   };
   const Case cases[] = {
-      {"a larger word", "To change the text style", 3, 6, 20, TRichEdit::taLeftJustify},
-      {"a larger first word", "To change the text style", 0, 2, 20, TRichEdit::taLeftJustify},
-      {"a slightly larger word", "To change the text style", 3, 6, 10, TRichEdit::taLeftJustify},
-      {"all text but the mark", "To change the text style", 0, 24, 16, TRichEdit::taLeftJustify},
-      {"centred", "To change the text style", 3, 6, 20, TRichEdit::taCenter},
-      {"nothing larger", "To change the text style", 0, 0, 8, TRichEdit::taLeftJustify},
+      {"a larger word", "To change the text style", 3, 6, 20, 0, TRichEdit::taLeftJustify},
+      {"a larger first word", "To change the text style", 0, 2, 20, 0, TRichEdit::taLeftJustify},
+      {"a slightly larger word", "To change the text style", 3, 6, 10, 0, TRichEdit::taLeftJustify},
+      {"all text but the mark", "To change the text style", 0, 24, 16, 0, TRichEdit::taLeftJustify},
+      {"centred", "To change the text style", 3, 6, 20, 0, TRichEdit::taCenter},
+      {"nothing larger", "To change the text style", 0, 0, 8, 0, TRichEdit::taLeftJustify},
       {"the larger word on the second line", "To change the text style in this rich edit, and then some more LARGE",
-       63, 5, 20, TRichEdit::taLeftJustify},
+       63, 5, 20, 0, TRichEdit::taLeftJustify},
+      {"a mark larger than the text", "To change the text style", 0, 24, 14, 20, TRichEdit::taLeftJustify},
+      {"a mark larger than the line", "To change the text style", 0, 0, 8, 20, TRichEdit::taLeftJustify},
+      {"a mark larger than the line, centred", "To change the text style", 0, 0, 8, 20, TRichEdit::taCenter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -658,20 +664,48 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     larger.setPointSize(c.points);
     if (c.length > 0) edit.SetSelFont(larger);
     edit.SetParaAlignment(c.alignment);
+    if (c.markPoints > 0) {
+      // The first paragraph, the one to compare with, gets the mark's size in its text and its own mark.
+      QTextCharFormat size;
+      size.setFontPointSize(c.markPoints);
+      QTextCursor first(edit.document());
+      first.mergeBlockCharFormat(size);
+      first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      first.mergeCharFormat(size);
+    }
     edit.Select(0, 0);
     edit.show();
-    const QImage shot = edit.viewport()->grab().toImage();
+    QTextDocument& document = *edit.document();
+    const QRectF secondBounds = document.documentLayout()->blockBoundingRect(document.findBlockByNumber(1));
+    const QImage unmarked = edit.viewport()->grab().toImage();
+    QImage shot = unmarked;
+    if (c.markPoints > 0) {
+      // The mark of the second paragraph is the break before it.
+      edit.Select(second - 1, 1);
+      QFont mark = edit.GetSelFont();
+      mark.setPointSize(c.markPoints);
+      edit.SetSelFont(mark);
+      edit.Select(0, 0);
+      ASSERT_EQ(document.documentLayout()->blockBoundingRect(document.findBlockByNumber(1)), secondBounds);
+      shot = edit.viewport()->grab().toImage();
+    }
 
-    // Rows of the bullet left of the first line's text, counted from that line's baseline.
+    // Rows of the bullet left of the first line's text, counted from that line's baseline; searched between the
+    // baseline of the paragraph before and that of the first line.
     const auto bulletRows = [&](int paragraph) {
-      const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
-      const QTextLine line = block.layout()->lineAt(0);
-      const QRectF bounds = edit.document()->documentLayout()->blockBoundingRect(block);
-      const int lineTop = static_cast<int>(bounds.top() + line.y());
-      const int baseline = static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
-      const int textLeft = static_cast<int>(block.layout()->position().x() + line.naturalTextRect().left());
+      const auto baselineOf = [&](const QTextBlock& block, int lineIndex) {
+        const QTextLine line = block.layout()->lineAt(lineIndex);
+        const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+        return static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
+      };
+      const QTextBlock block = document.findBlockByNumber(paragraph);
+      const QTextBlock before = block.previous();
+      const int top = before.isValid() ? baselineOf(before, before.layout()->lineCount() - 1) + 1 : 0;
+      const int baseline = baselineOf(block, 0);
+      const int textLeft =
+          static_cast<int>(block.layout()->position().x() + block.layout()->lineAt(0).naturalTextRect().left());
       std::vector<int> rows;
-      for (int y = lineTop; y < lineTop + static_cast<int>(line.height()); ++y)
+      for (int y = top; y <= baseline; ++y)
         for (int x = 0; x < textLeft - 1; ++x)
           if (qGray(shot.pixel(x, y)) < 192) {
             rows.push_back(y - baseline);
@@ -685,6 +719,10 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     ASSERT_FALSE(marked.empty()) << "the line has its bullet";
     EXPECT_NEAR(marked.front(), plain.front(), 1);
     EXPECT_NEAR(marked.back(), plain.back(), 1);
+    const int below = static_cast<int>(std::ceil(secondBounds.bottom()));
+    EXPECT_TRUE(shot.copy(0, below, shot.width(), shot.height() - below) ==
+                unmarked.copy(0, below, unmarked.width(), unmarked.height() - below))
+        << "the paragraphs below look as they did";
   }
 }
 
