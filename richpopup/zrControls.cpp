@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <tuple>
 
 namespace vexolin {
@@ -242,6 +243,19 @@ void TRichEdit::SetParaNumbering(TNumberingStyle value) {
   });
 }
 
+namespace {
+
+// The list of block when it is a list of the same kind (style and level) as list.
+QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
+  QTextList* own = block.textList();
+  if (own == nullptr || own->format().style() != list->format().style() ||
+      own->format().indent() != list->format().indent())
+    return nullptr;
+  return own;
+}
+
+}  // namespace
+
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
     QTextEdit::insertFromMimeData(source);
@@ -249,20 +263,52 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   }
   QTextDocument pasted;
   QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
-  // A copy from within one paragraph is one paragraph. Qt's copy of a part of a bullet carries the list in a
-  // paragraph of its own, so that the words come behind an empty paragraph that is no part of the copy.
-  QTextBlock paragraph = pasted.begin();
-  const bool partOfABullet =
-      pasted.blockCount() == 2 && paragraph.length() == 1 && paragraph.next().textList() != nullptr;
-  if (pasted.blockCount() != 1 && !partOfABullet) {
+  // Qt's copy that starts in a bullet carries the list in a paragraph of its own, so that the copy begins with an
+  // empty paragraph that is no part of it.
+  QTextBlock first = pasted.begin();
+  if (first.length() == 1 && first.next().textList() != nullptr) first = first.next();
+  // A copy that takes paragraph marks along ends in the empty start of the paragraph behind the last of them.
+  const QTextBlock last = pasted.lastBlock();
+  QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const bool wholeParagraphs = first != last && last.length() == 1 && pasted.rootFrame()->childFrames().isEmpty() &&
+                               document()->findBlock(start).position() == start;
+  if (first != last && !wholeParagraphs) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
-  if (partOfABullet) paragraph = paragraph.next();
-  QTextCursor cursor = textCursor();
   cursor.beginEditBlock();  // one step to undo
-  for (auto it = paragraph.begin(); !it.atEnd(); ++it)
-    cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  if (first == last) {
+    // A copy from within one paragraph goes into the paragraph at the caret.
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+      cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
+  } else {
+    // Whole paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and
+    // mark. A pasted bullet joins the list of the paragraph before it or behind it when that list is of the
+    // same kind; the other lists of the copy come in as new ones.
+    cursor.removeSelectedText();
+    std::map<const QTextList*, QTextList*> lists;  // pasted list -> the one here
+    for (QTextBlock paragraph = first; paragraph != last; paragraph = paragraph.next()) {
+      cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+      cursor.movePosition(QTextCursor::PreviousBlock);
+      QTextBlockFormat format = paragraph.blockFormat();
+      format.setObjectIndex(-1);
+      cursor.setBlockFormat(format);
+      cursor.setBlockCharFormat(paragraph.charFormat());
+      if (const QTextList* list = paragraph.textList()) {
+        QTextList*& here = lists[list];
+        if (here == nullptr) here = ListLike(cursor.block().previous(), list);
+        if (here == nullptr) here = ListLike(cursor.block().next(), list);
+        if (here == nullptr)
+          here = cursor.createList(list->format());
+        else
+          here->add(cursor.block());
+      }
+      for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+        cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+      cursor.movePosition(QTextCursor::NextBlock);
+    }
+  }
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
@@ -276,12 +322,15 @@ bool IsBulletStyle(QTextListFormat::Style style) {
 namespace {
 
 // Qt draws a paragraph's bullet in the font of its paragraph mark (the break before the paragraph), beside
-// the first line and centred on the height of that font, counted from the top of the line. When a larger run
-// makes the line taller, the bullet stays at the top while the text goes down. The area it covers, in
-// document coordinates, and how far it has to go down so that its font's baseline is the line's baseline.
+// the first line and centred on the height of that font, counted from the top of the line. That puts it on the
+// line's baseline only when the line's text is as large as the mark: below a larger run the bullet stays high,
+// beside text smaller than the mark it hangs low, even below the paragraph. The area it covers, in document
+// coordinates, the first line, and how far the bullet has to move down (up when negative) so that its font's
+// baseline is the line's baseline.
 struct TBulletPlace {
   QRectF Area;
-  int Drop = 0;
+  QRectF Line;
+  int Shift = 0;
 };
 
 TBulletPlace BulletPlace(const QTextBlock& block) {
@@ -296,7 +345,8 @@ TBulletPlace BulletPlace(const QTextBlock& block) {
   const qreal left = block.textDirection() == Qt::RightToLeft ? text.right() + gap : text.left() - gap - size;
   TBulletPlace place;
   place.Area = QRectF(left, text.top() + metrics.height() / 2 - size / 2.0, size, size).adjusted(-1, -1, 1, 1);
-  place.Drop = static_cast<int>(std::lround(line.ascent() - QFontMetricsF(mark).ascent()));
+  place.Line = line.rect().translated(layout->position());
+  place.Shift = static_cast<int>(std::lround(line.ascent() - QFontMetricsF(mark).ascent()));
   return place;
 }
 
@@ -309,10 +359,10 @@ void TRichEdit::paintEvent(QPaintEvent* event) {
   const int xOffset = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
   const QPoint offset(xOffset, verticalScrollBar()->value());
   painter.translate(-offset);
-  LowerBullets(painter, QRectF(event->rect().translated(offset)));
+  MoveBulletsToBaselines(painter, QRectF(event->rect().translated(offset)));
 }
 
-void TRichEdit::LowerBullets(QPainter& painter, const QRectF& area) {
+void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
   QTextDocument& doc = *document();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   const QTextFrame* root = doc.rootFrame();
@@ -331,25 +381,39 @@ void TRichEdit::LowerBullets(QPainter& painter, const QRectF& area) {
     context.selections.append({textCursor(), selected});
   }
 
-  const QTextBlock first = cursorForPosition(QPoint(0, 0)).block();
-  for (QTextBlock block = first.isValid() ? first : doc.begin(); block.isValid(); block = block.next()) {
+  // A bullet that hangs below its paragraph may come from the paragraph above the view.
+  QTextBlock block = cursorForPosition(QPoint(0, 0)).block();
+  if (block.previous().isValid()) block = block.previous();
+  for (; block.isValid(); block = block.next()) {
     const QRectF bounds = layout->blockBoundingRect(block);
     if (bounds.top() > area.bottom()) break;
     // Paragraphs in tables and other frames have backgrounds of their own: they keep Qt's place.
     const QTextList* list = block.textList();
-    if (bounds.bottom() < area.top() || list == nullptr || !IsBulletStyle(list->format().style()) ||
-        QTextCursor(block).currentFrame() != root)
+    if (list == nullptr || !IsBulletStyle(list->format().style()) || QTextCursor(block).currentFrame() != root)
       continue;
     const TBulletPlace place = BulletPlace(block);
-    if (place.Drop < 1 || !place.Area.intersects(area.adjusted(0, -place.Drop, 0, 0))) continue;
+    const QRectF moved = place.Area.translated(0, place.Shift);
+    if (place.Shift == 0 || !place.Area.united(moved).intersects(area)) continue;
 
-    // Clear the bullet where Qt put it, then let Qt paint it again, lowered by the drop.
+    // Clear the bullet where Qt put it. Where it hangs into the paragraphs below, Qt paints them there again: a
+    // clip that starts below this paragraph leaves its bullet out.
     painter.fillRect(place.Area, background);
     if (rootBackground.style() != Qt::NoBrush) painter.fillRect(place.Area, rootBackground);
+    const QRectF below = place.Area.intersected(
+        QRectF(place.Area.left(), bounds.bottom(), place.Area.width(), place.Area.bottom() - bounds.bottom()));
+    if (!below.isEmpty()) {
+      painter.save();
+      painter.setClipRect(below);
+      context.clip = QRectF(below.left(), bounds.bottom() + 1, below.width(), std::max<qreal>(below.height(), 1));
+      layout->draw(&painter, context);
+      painter.restore();
+    }
+    // Then let Qt paint the bullet again, moved: a clip across the middle of the first line draws this paragraph
+    // alone.
     painter.save();
-    painter.setClipRect(place.Area.translated(0, place.Drop));
-    painter.translate(0, place.Drop);
-    context.clip = place.Area;
+    painter.setClipRect(moved);
+    painter.translate(0, place.Shift);
+    context.clip = QRectF(place.Area.left(), place.Line.center().y(), place.Area.width(), 1);
     layout->draw(&painter, context);
     painter.restore();
   }

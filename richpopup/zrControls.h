@@ -127,9 +127,11 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
-  // caret with its character formatting only; anything else is inserted as Qt inserts it.
+  // caret with its character formatting only; whole paragraphs, copied with their marks, go in before the
+  // paragraph at whose start the caret stands, with their bullets; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
-  // Qt's painting, with the bullets of lines that a larger run makes taller moved onto their baseline.
+  // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
+  // the size of the paragraph mark, not by the line's text.
   void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -138,7 +140,7 @@ private:
   // First and last paragraph that the selection covers.
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
-  void LowerBullets(QPainter& painter, const QRectF& area);
+  void MoveBulletsToBaselines(QPainter& painter, const QRectF& area);
 
   QPointer<TPopupMenu> FPopupMenu;
 };

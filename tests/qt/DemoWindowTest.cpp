@@ -464,6 +464,35 @@ TEST_F(DemoWindow, RichEditRoadWritesTheScratchFileAndTheOutput) {
   EXPECT_EQ(shell_->Opened.size(), 3);
 }
 
+// A whole bullet copied with its mark (Home, Shift+Down) and pasted at the start of the next one: the markup
+// has one list of three items, and no empty paragraph splits it.
+TEST_F(DemoWindow, AWholeBulletPastedAtTheStartOfAnotherStaysInTheList) {
+  UseOutput();
+  Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  auto* edit = Child<TRichEdit>("RichEdit2");
+  const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(edit, &event);
+  };
+  const QTextBlock second = Sample()->begin().next();
+  edit->Select(second.position() + 5, 0);
+  press(Qt::Key_Home, Qt::NoModifier);
+  press(Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(edit->GetSelStart(), second.position());
+  ASSERT_EQ(edit->GetSelLength(), second.length());
+  press(Qt::Key_C, Qt::ControlModifier);
+  edit->Select(second.next().position(), 0);
+  press(Qt::Key_V, Qt::ControlModifier);
+
+  window_->ConvertRichEdit();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray html = ReadAll(output_);
+  EXPECT_EQ(html.count("<ul>"), 1) << html.data();
+  EXPECT_EQ(html.count("<li>"), 3) << html.data();
+  EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
+  EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+}
+
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {
   UseOutput();
   Child<QCheckBox>("CbxConvertToPlainText")->setChecked(true);

@@ -375,6 +375,81 @@ TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
   }
 }
 
+// Whole paragraphs, copied with their marks, and pasted at the start of a paragraph go in before it, exactly
+// as they were copied: with their bullets, in the list they come next to, without an empty paragraph; the
+// paragraph they are pasted before keeps its own formatting.
+TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
+  enum class How { Menu, CtrlV };
+  struct Case {
+    const char* name;
+    int fromParagraph, count;  // the paragraphs copied
+    int toParagraph;           // pasted at its start
+    How how;
+    std::vector<const char*> result;  // "* " marks a bullet
+  };
+  const char* const heading = "RichEdit to (X)HTML conversion";
+  const char* const change = "* To change the text style";
+  const char* const add = "* To add a hyperlink";
+  const char* const read = "* To read the documentation";
+  const Case cases[] = {
+      {"a bullet before the next one", 1, 1, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
+      {"the same by Ctrl+V", 1, 1, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
+      {"a bullet before the first one", 2, 1, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
+      {"a bullet before the heading", 3, 1, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
+      {"two bullets before a plain paragraph", 1, 2, 4, How::Menu,
+       {heading, change, add, read, change, add, "Thanks"}},
+      {"the heading before a bullet", 0, 1, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The demo's sample with one more bullet and a plain paragraph at the end; "change" is bold.
+    edit.setPlainText(QString(heading) +
+                      "\nTo change the text style\nTo add a hyperlink\nTo read the documentation\nThanks");
+    edit.Select(0, 0);
+    edit.SetParaAlignment(TRichEdit::taCenter);
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 4).position() - Paragraph(edit, 1).position());
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position() + 3, 6);
+    edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+    const QString before = edit.toHtml();
+
+    const int from = Paragraph(edit, c.fromParagraph).position();
+    edit.Select(from, Paragraph(edit, c.fromParagraph + c.count).position() - from);
+    RightClick();
+    Click(Copy);
+
+    edit.Select(Paragraph(edit, c.toParagraph).position(), 0);
+    if (c.how == How::Menu) {
+      RightClick();
+      Click(Paste);
+    } else {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+      QApplication::sendEvent(&edit, &key);
+    }
+
+    ASSERT_EQ(edit.document()->blockCount(), static_cast<int>(c.result.size()));
+    for (int p = 0; p < edit.document()->blockCount(); ++p) {
+      const QTextBlock block = Paragraph(edit, p);
+      const QString expected = QString::fromUtf8(c.result[p]);
+      const bool bullet = expected.startsWith(u"* ");
+      EXPECT_EQ(block.text(), bullet ? expected.mid(2) : expected) << "paragraph " << p;
+      EXPECT_EQ(block.textList() != nullptr, bullet) << "paragraph " << p;
+      if (bullet && block.previous().textList() != nullptr) {
+        EXPECT_EQ(block.textList(), block.previous().textList()) << "one list, paragraph " << p;
+      }
+      for (int i = 0; i < block.length() - 1; ++i)
+        EXPECT_EQ(BoldAt(edit, block.position() + i), expected == change && i >= 3 && i < 9)
+            << "paragraph " << p << ", character " << i;
+    }
+    const int heldHeading = c.toParagraph == 0 ? c.count : 0;
+    EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
+    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position())
+        << "the caret stands behind the pasted paragraphs";
+    edit.Undo();
+    EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
+}
+
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
   edit.setPlainText("Hello world");
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -551,23 +626,29 @@ TEST_F(RichPopup, ParagraphCommandsTouchExactlyTheCoveredParagraphs) {
 }
 
 // A bullet stands on the baseline of the line it marks: a line that a larger run makes taller has its bullet
-// as high above the baseline, and as large, as a plain line of the same list.
+// as high above the baseline, and as large, as a plain line of the same list. A bullet whose paragraph mark is
+// larger than the line's text stands on the baseline as it does on a line whose text has the mark's size, and
+// leaves nothing behind in the paragraphs below.
 TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
   struct Case {
     const char* name;
     const char* text;  // of the second paragraph
     int offset, length, points;  // the run made larger
+    int markPoints;  // the size of the second paragraph's mark; 0: the list's own
     TRichEdit::TAlignment alignment;
   };
   const Case cases[] = {
-      {"a larger word", "To change the text style", 3, 6, 20, TRichEdit::taLeftJustify},
-      {"a larger first word", "To change the text style", 0, 2, 20, TRichEdit::taLeftJustify},
-      {"a slightly larger word", "To change the text style", 3, 6, 10, TRichEdit::taLeftJustify},
-      {"all text but the mark", "To change the text style", 0, 24, 16, TRichEdit::taLeftJustify},
-      {"centred", "To change the text style", 3, 6, 20, TRichEdit::taCenter},
-      {"nothing larger", "To change the text style", 0, 0, 8, TRichEdit::taLeftJustify},
+      {"a larger word", "To change the text style", 3, 6, 20, 0, TRichEdit::taLeftJustify},
+      {"a larger first word", "To change the text style", 0, 2, 20, 0, TRichEdit::taLeftJustify},
+      {"a slightly larger word", "To change the text style", 3, 6, 10, 0, TRichEdit::taLeftJustify},
+      {"all text but the mark", "To change the text style", 0, 24, 16, 0, TRichEdit::taLeftJustify},
+      {"centred", "To change the text style", 3, 6, 20, 0, TRichEdit::taCenter},
+      {"nothing larger", "To change the text style", 0, 0, 8, 0, TRichEdit::taLeftJustify},
       {"the larger word on the second line", "To change the text style in this rich edit, and then some more LARGE",
-       63, 5, 20, TRichEdit::taLeftJustify},
+       63, 5, 20, 0, TRichEdit::taLeftJustify},
+      {"a mark larger than the text", "To change the text style", 0, 24, 14, 20, TRichEdit::taLeftJustify},
+      {"a mark larger than the line", "To change the text style", 0, 0, 8, 20, TRichEdit::taLeftJustify},
+      {"a mark larger than the line, centred", "To change the text style", 0, 0, 8, 20, TRichEdit::taCenter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,20 +666,48 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     larger.setPointSize(c.points);
     if (c.length > 0) edit.SetSelFont(larger);
     edit.SetParaAlignment(c.alignment);
+    if (c.markPoints > 0) {
+      // The first paragraph, the one to compare with, gets the mark's size in its text and its own mark.
+      QTextCharFormat size;
+      size.setFontPointSize(c.markPoints);
+      QTextCursor first(edit.document());
+      first.mergeBlockCharFormat(size);
+      first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      first.mergeCharFormat(size);
+    }
     edit.Select(0, 0);
     edit.show();
-    const QImage shot = edit.viewport()->grab().toImage();
+    QTextDocument& document = *edit.document();
+    const QRectF secondBounds = document.documentLayout()->blockBoundingRect(document.findBlockByNumber(1));
+    const QImage unmarked = edit.viewport()->grab().toImage();
+    QImage shot = unmarked;
+    if (c.markPoints > 0) {
+      // The mark of the second paragraph is the break before it.
+      edit.Select(second - 1, 1);
+      QFont mark = edit.GetSelFont();
+      mark.setPointSize(c.markPoints);
+      edit.SetSelFont(mark);
+      edit.Select(0, 0);
+      ASSERT_EQ(document.documentLayout()->blockBoundingRect(document.findBlockByNumber(1)), secondBounds);
+      shot = edit.viewport()->grab().toImage();
+    }
 
-    // Rows of the bullet left of the first line's text, counted from that line's baseline.
+    // Rows of the bullet left of the first line's text, counted from that line's baseline; searched between the
+    // baseline of the paragraph before and that of the first line.
     const auto bulletRows = [&](int paragraph) {
-      const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
-      const QTextLine line = block.layout()->lineAt(0);
-      const QRectF bounds = edit.document()->documentLayout()->blockBoundingRect(block);
-      const int lineTop = static_cast<int>(bounds.top() + line.y());
-      const int baseline = static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
-      const int textLeft = static_cast<int>(block.layout()->position().x() + line.naturalTextRect().left());
+      const auto baselineOf = [&](const QTextBlock& block, int lineIndex) {
+        const QTextLine line = block.layout()->lineAt(lineIndex);
+        const QRectF bounds = document.documentLayout()->blockBoundingRect(block);
+        return static_cast<int>(std::lround(bounds.top() + line.y() + line.ascent()));
+      };
+      const QTextBlock block = document.findBlockByNumber(paragraph);
+      const QTextBlock before = block.previous();
+      const int top = before.isValid() ? baselineOf(before, before.layout()->lineCount() - 1) + 1 : 0;
+      const int baseline = baselineOf(block, 0);
+      const int textLeft =
+          static_cast<int>(block.layout()->position().x() + block.layout()->lineAt(0).naturalTextRect().left());
       std::vector<int> rows;
-      for (int y = lineTop; y < lineTop + static_cast<int>(line.height()); ++y)
+      for (int y = top; y <= baseline; ++y)
         for (int x = 0; x < textLeft - 1; ++x)
           if (qGray(shot.pixel(x, y)) < 192) {
             rows.push_back(y - baseline);
@@ -612,6 +721,10 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     ASSERT_FALSE(marked.empty()) << "the line has its bullet";
     EXPECT_NEAR(marked.front(), plain.front(), 1);
     EXPECT_NEAR(marked.back(), plain.back(), 1);
+    const int below = static_cast<int>(std::ceil(secondBounds.bottom()));
+    EXPECT_TRUE(shot.copy(0, below, shot.width(), shot.height() - below) ==
+                unmarked.copy(0, below, unmarked.width(), unmarked.height() - below))
+        << "the paragraphs below look as they did";
   }
 }
 
