@@ -11,7 +11,6 @@
 #define VX_POSIX_FILES 1
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -122,11 +121,10 @@ bool WriteAll(int fd, std::string_view text) {
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (brokenPipe && !wasPending) {
-    const timespec noWait{};
-    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-    }
-  }
+  // The signal that the write raised waits, blocked: take it, so that it never arrives.
+  int signal = 0;
+  if (brokenPipe && !wasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1)
+    sigwait(&pipeSignal, &signal);
   pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
   return text.empty();
 }
@@ -201,10 +199,14 @@ bool Reserve(int fd, off_t oldSize, std::size_t size) {
   // much as it had; beyond that the file grows first, and shrinks back to its
   // old size when it cannot.
   if (length <= oldSize) return true;
+#ifdef __APPLE__
+  return true;  // no reserving there: the write itself finds out
+#else
   if (::posix_fallocate(fd, oldSize, length - oldSize) == 0) return true;
   const int truncated = ::ftruncate(fd, oldSize);
   (void)truncated;
   return false;
+#endif
 }
 
 // Writes text over what the open file holds. A plain file is locked against
