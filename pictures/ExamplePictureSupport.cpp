@@ -55,8 +55,8 @@ std::string FileNameAsText(std::u16string_view name) {
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       text += '?';
-    } else if (const std::string ansi = Utf16ToAnsi(name.substr(i, 1)); ansi != "?" || c == u'?') {
-      text += ansi;
+    } else if (const int b = UnicodeToAnsiByte(c); b >= 0) {
+      text.push_back(static_cast<char>(b));
     } else {
       text += "&#" + std::to_string(c) + ";";
     }

@@ -66,6 +66,14 @@ char ReverseHigh(char16_t c) {
 
 }  // namespace
 
+int UnicodeToAnsiByte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  // A C1 control: only the five undefined bytes map back to themselves.
+  if (c < 0xA0) return kCp1252ToUnicode[c] == c ? c : -1;
+  const char b = ReverseHigh(c);
+  return b == '?' ? -1 : static_cast<unsigned char>(b);
+}
+
 std::string Utf16ToAnsi(std::u16string_view text) {
   // Markup and most text is ASCII: the leading ASCII stretch goes over in
   // one step.
@@ -76,19 +84,11 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   out.resize(ascii);
   for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
   for (std::size_t i = ascii; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0xA0) {
-      // A C1 control: only the five undefined bytes map back to themselves.
-      out.push_back(kCp1252ToUnicode[c] == c ? static_cast<char>(c) : '?');
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      out.push_back('?');
-      ++i;
-    } else {
-      out.push_back(ReverseHigh(c));
-    }
+    const char16_t c = text[i];
+    // A surrogate pair is one character, and one "?".
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+    const int b = UnicodeToAnsiByte(c);
+    out.push_back(b < 0 ? '?' : static_cast<char>(b));
   }
   return out;
 }

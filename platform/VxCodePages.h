@@ -26,6 +26,9 @@ std::u16string AnsiToUtf16(std::string_view text);
 // Characters that Windows-1252 lacks become "?" (a surrogate pair becomes one
 // "?").
 std::string Utf16ToAnsi(std::u16string_view text);
+// The Windows-1252 byte of a character (0 to 255); -1 when the code page
+// lacks it.
+int UnicodeToAnsiByte(char16_t c);
 // UTF-8 <-> UTF-16 for file names, Qt and files with a byte-order mark.
 // Ill-formed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);

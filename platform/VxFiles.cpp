@@ -257,21 +257,21 @@ int CreateScratch(const fs::path& target, mode_t mode, fs::path& scratch) {
 #ifdef __linux__
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
-// One extended attribute (or the list of their names, for an empty name) of
-// the file itself, not of a link; false when it cannot be read.
-bool ReadAttribute(const fs::path& file, const char* attribute, std::string& value) {
+// Reads a value whose size is not known ahead: read(nullptr, 0) gives the
+// size, read(buffer, size) the value; asked again when it grew in between.
+// False when it cannot be read.
+template <typename Read>
+bool ReadSized(Read read, std::string& value) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const ssize_t size =
-        *attribute ? ::lgetxattr(file.c_str(), attribute, nullptr, 0) : ::llistxattr(file.c_str(), nullptr, 0);
+    const ssize_t size = read(nullptr, 0);
     if (size < 0) return false;
     value.assign(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = *attribute ? ::lgetxattr(file.c_str(), attribute, value.data(), value.size())
-                                   : ::llistxattr(file.c_str(), value.data(), value.size());
+    const ssize_t got = read(value.data(), value.size());
     if (got >= 0) {
       value.resize(static_cast<std::size_t>(got));
       return true;
     }
-    if (errno != ERANGE) return false;  // grown in between: ask again
+    if (errno != ERANGE) return false;
   }
   return false;
 }
@@ -285,8 +285,11 @@ bool ReadAttribute(const fs::path& file, const char* attribute, std::string& val
 bool TakeExtendedAttributes([[maybe_unused]] int fd, [[maybe_unused]] const fs::path& original,
                             [[maybe_unused]] bool groupKept) {
 #ifdef __linux__
+  // The file itself is read, not a link that may stand in its place since.
+  const char* file = original.c_str();
   std::string names;
-  if (!ReadAttribute(original, "", names)) return errno == ENOTSUP;  // a file system without them
+  if (!ReadSized([&](char* buffer, std::size_t size) { return ::llistxattr(file, buffer, size); }, names))
+    return errno == ENOTSUP;  // a file system without them
   bool hasAcl = false;
   for (std::size_t start = 0; start < names.size();) {
     const std::size_t end = names.find('\0', start);
@@ -298,7 +301,9 @@ bool TakeExtendedAttributes([[maybe_unused]] int fd, [[maybe_unused]] const fs::
       hasAcl = true;
     }
     std::string value;
-    if (!ReadAttribute(original, attribute.c_str(), value)) return false;
+    if (!ReadSized([&](char* buffer, std::size_t size) { return ::lgetxattr(file, attribute.c_str(), buffer, size); },
+                   value))
+      return false;
     if (::fsetxattr(fd, attribute.c_str(), value.data(), value.size(), 0) != 0) return false;
   }
   if (!hasAcl && ::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
