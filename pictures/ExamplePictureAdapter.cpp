@@ -1,6 +1,7 @@
 #include "ExamplePictureAdapter.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "VxCodePages.h"
 
@@ -24,7 +25,11 @@ void TWMFAdapter::WriteByte(std::uint8_t value) {
   if (FPictureInformation->MappingMode == kAnisotropic) FStream->Write(&value, 1);
 }
 
-void TWMFAdapter::EndPicture() { ClosePicture(); }
+void TWMFAdapter::EndPicture() {
+  const std::unique_ptr<TFileStream> stream = std::move(FOwnedStream);
+  FStream = nullptr;
+  if (stream) stream->Close();
+}
 
 void TWMFAdapter::ClosePicture() {
   FStream = nullptr;

@@ -23,14 +23,17 @@ public:
 
   // Creates the current picture's file in the output file's folder (the
   // current directory when the output file name has none), replacing a file
-  // of the same name, and writes the 22-byte header.
+  // of the same name, and writes the 22-byte header. The file is created
+  // under the rules of the output file (TFileWriter): a link or a file that
+  // another user put under its name in a shared folder is refused.
   void BeginPicture() override;
   // The first byte of a picture opens its file; the bytes themselves are
   // written only for a metafile of mapping mode 8.
   void WriteByte(std::uint8_t value) override;
-  // Closes the picture file.
+  // Closes the picture file. Raises Exception ("Cannot write file ...") when
+  // any of its bytes could not be written (a full disk, the file-size limit).
   void EndPicture() override;
-  // Closes the picture file if one is open.
+  // Closes the picture file if one is open; a failed write goes unreported.
   void ClosePicture() override;
   // "<img src="..." height="h" width="w" border="0"/>", the src as the base
   // class writes it.
@@ -44,7 +47,7 @@ private:
   void WriteHeader();
   void WriteWord(std::uint16_t value);
 
-  std::unique_ptr<TStream> FOwnedStream;  // the file that BeginPicture opened
+  std::unique_ptr<TFileStream> FOwnedStream;  // the file that BeginPicture opened
 };
 
 }  // namespace vexolin

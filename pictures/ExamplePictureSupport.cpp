@@ -19,17 +19,24 @@ namespace vexolin {
 
 namespace {
 
-// A picture file name as a URL path in 8-bit text: the name's bytes as the
-// file system has them, ASCII as it is and every other byte as "%" and two
-// uppercase hexadecimal digits (UTF-8 characters as their UTF-8 bytes).
+// A picture file name as one segment of a URL path, in 8-bit text: the
+// name's bytes as the file system has them, the unreserved characters of
+// URLs (letters, digits, "-", ".", "_", "~") as they are and every other byte
+// as "%" and two uppercase hexadecimal digits (UTF-8 characters as their
+// UTF-8 bytes). Nothing of the name can then end the attribute, start a
+// query, a fragment or a scheme, or stand for another file.
 std::string FileNameAsURL(std::u16string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto unreserved = [](unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+           b == '_' || b == '~';
+  };
   const std::filesystem::path path = Utf16ToFileName(name);
   std::string url;
   url.reserve(path.native().size());
   for (const char c : path.native()) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
+    if (unreserved(b)) {
       url.push_back(c);
     } else {
       url.push_back('%');
@@ -40,9 +47,12 @@ std::string FileNameAsURL(std::u16string_view name) {
   return url;
 }
 
-// A picture file name as text in Windows-1252: the characters it has as
-// their bytes, every other character as a decimal character reference, and a
-// lone surrogate (a byte of the name that is not UTF-8) as "?".
+// A picture file name as the text of an attribute, in Windows-1252: the
+// characters it has as their bytes, "&", "<", ">" and the quotation mark as
+// character references of their names, a tab or a line end and every
+// character that Windows-1252 lacks as a decimal character reference, and a
+// lone surrogate (a byte of the name that is not UTF-8) or another control
+// character as "?".
 std::string FileNameAsText(std::u16string_view name) {
   std::string text;
   text.reserve(name.size());
@@ -53,8 +63,18 @@ std::string FileNameAsText(std::u16string_view name) {
     if (pair) {
       text += "&#" + std::to_string(0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00)) + ";";
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      text += '?';
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+      text += '?';  // also a control character, which no XML document may hold
+    } else if (c == u'\t' || c == u'\n' || c == u'\r') {
+      text += "&#" + std::to_string(c) + ";";  // kept from becoming a blank
+    } else if (c == u'&') {
+      text += "&amp;";
+    } else if (c == u'<') {
+      text += "&lt;";
+    } else if (c == u'>') {
+      text += "&gt;";
+    } else if (c == u'"') {
+      text += "&quot;";
     } else if (const int b = UnicodeToAnsiByte(c); b >= 0) {
       text.push_back(static_cast<char>(b));
     } else {

@@ -57,12 +57,14 @@ public:
   void WriteByte(std::uint8_t value) override = 0;
   void EndPicture() override = 0;
   // "<img src="..." height="h" width="w" alt="..." />" for the current picture.
-  // The src is the URL prefix as it is and the picture file name as a URL:
-  // ASCII as it is, every other byte of the name as the file system has it
-  // (UTF-8, or a byte that is not UTF-8) as "%" and two uppercase hexadecimal
-  // digits. The alt is the file name as text: characters of Windows-1252 as
-  // their bytes, other characters as decimal character references, a byte
-  // that is not UTF-8 as "?".
+  // The src is the URL prefix as it is and the picture file name as one
+  // segment of a URL path: letters, digits, "-", ".", "_" and "~" as they
+  // are, every other byte of the name as the file system has it (UTF-8, or a
+  // byte that is not UTF-8) as "%" and two uppercase hexadecimal digits. The
+  // alt is the file name as text: characters of Windows-1252 as their bytes,
+  // "&", "<", ">" and the quotation mark as "&amp;", "&lt;", "&gt;" and
+  // "&quot;", a tab, a line end and other characters as decimal character
+  // references, a byte that is not UTF-8 or another control character as "?".
   std::string GetHTML() override;
 
   // Closes the picture file still open, if any, with every byte written so
@@ -83,9 +85,9 @@ public:
   std::int32_t GetPictureIndex() const { return FPictureIndex; }
   void SetPictureIndex(std::int32_t value) { FPictureIndex = value; }
 
-  // True for the characters that end a folder in a file name: "\", ":" and,
-  // on this platform, "/".
-  static bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u':' || c == u'/'; }
+  // True for the character that ends a folder in a file name: "/". A
+  // backslash or a colon is part of a file's name on this system.
+  static bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
 protected:
   // The output file name up to and including its last path separator;

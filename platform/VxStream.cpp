@@ -1,15 +1,16 @@
 #include "VxStream.h"
 
-#include "VxFiles.h"
+#include <string_view>
 
 namespace vexolin {
 
-TFileStream::TFileStream(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "w+b")) {
-  if (!file_) throw FileError("Cannot create file", path);
+TFileStream::TFileStream(const std::filesystem::path& path) : file_(path) {}
+
+std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
+  file_.Write(std::string_view(static_cast<const char*>(buffer), count));
+  return count;
 }
 
-TFileStream::~TFileStream() { std::fclose(file_); }
-
-std::size_t TFileStream::Write(const void* buffer, std::size_t count) { return std::fwrite(buffer, 1, count, file_); }
+void TFileStream::Close() { file_.Close(); }
 
 }  // namespace vexolin

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,6 +31,8 @@
 #include "VexolinXHTML.h"
 #include "VxCodePages.h"
 #include "VxFiles.h"
+#include "VxSizedRead.h"
+#include "ExamplePictureAdapter.h"
 
 using namespace vexolin;
 using namespace vexolin::test;
@@ -124,6 +128,72 @@ std::string Attribute(const fs::path& p, const char* name) {
   return n < 0 ? std::string("(none)") : std::string(buffer, static_cast<std::size_t>(n));
 }
 
+// A FIFO that the test reads without waiting, as the user who made it would
+// read what others write into it.
+class TFifo {
+public:
+  explicit TFifo(const fs::path& path) {
+    if (::mkfifo(path.c_str(), 0666) == 0) reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  ~TFifo() {
+    if (reader_ >= 0) ::close(reader_);
+  }
+  TFifo(const TFifo&) = delete;
+  TFifo& operator=(const TFifo&) = delete;
+
+  bool Ready() const { return reader_ >= 0; }
+  // What has been written into the FIFO since the last call.
+  std::string Take() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+
+private:
+  int reader_ = -1;
+};
+
+// A folder like /tmp: everyone may write it, and it has the sticky bit.
+void MakeSharedFolder(const fs::path& folder, uid_t owner, mode_t mode = 01777) {
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+}
+
+// The scratch files that saves left in folder.
+std::vector<std::string> ScratchFilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".vxtmp") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+// A document with one metafile picture of size bytes, which the picture
+// adapter writes as it is behind its header.
+std::string DocumentWithPicture(std::size_t size) {
+  std::string rtf = "{\\rtf1\\ansi a{\\pict\\wmetafile8 ";
+  for (std::size_t i = 0; i < size; ++i) rtf += "0a";
+  return rtf + "}\\par}";
+}
+
+// Converts the file in into out with the picture adapter that writes picture
+// files; the error that the conversion logged, or "(saved)".
+std::string ConvertWithPictures(const fs::path& in, const fs::path& out) {
+  TZRVexolinXHTML vx;
+  std::string error;
+  vx.SetOnLog([&](TObject*, TLogLevel level, const std::string& text) {
+    if (level >= logError && error.empty()) error = text;
+  });
+  vx.SetConvertPictures(true);
+  vx.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+  const std::string raised = ExceptionMessage([&] { vx.ConvertFile(in, out); });
+  if (raised != "(no exception)") return raised;
+  return error.empty() ? "(saved)" : error;
+}
+
 }  // namespace
 
 // ------------------------------------------------------ links in /tmp-like folders
@@ -180,6 +250,162 @@ TEST(FileSave, LinksInSharedStickyFoldersAreFollowedOnlyWhenTrusted) {
   EXPECT_FALSE(fs::exists(dir / "made-by-link.html"));
   // Nothing was left behind in the shared folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 3);
+}
+
+// Another user may put an entry under the name that the victim saves, in a
+// shared folder: a link to a file of the victim's, or a file or FIFO of their
+// own from which they read what the victim writes. The output and the
+// picture files beside it refuse all of them; the user's own entries, the
+// folder owner's and those of a folder without the sticky bit are written.
+TEST(FileSave, OtherUsersEntriesInSharedFoldersAreNeitherFollowedNorWritten) {
+  const TUnprivilegedUser user;
+  if (!user.SwitchesUser) GTEST_SKIP() << "entries of another user need root to make";
+  TScratchDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path victim = dir / "victim.html";
+  const fs::path in = dir / "in.rtf";
+  WriteFile(in, DocumentWithPicture(4));
+
+  enum TKind { kLink, kDanglingLink, kFile, kFifo };
+  const struct {
+    const char* what;
+    TKind kind;
+    uid_t owner;
+    mode_t folderMode;
+    bool written;
+  } cases[] = {
+      {"another user's link to the victim's file", kLink, kStranger, 01777, false},
+      {"another user's dangling link", kDanglingLink, kStranger, 01777, false},
+      {"another user's file", kFile, kStranger, 01777, false},
+      {"another user's FIFO", kFifo, kStranger, 01777, false},
+      {"the user's own file", kFile, user.Uid, 01777, true},
+      {"the folder owner's file", kFile, 0, 01777, true},
+      {"another user's file in a folder without the sticky bit", kFile, kStranger, 0777, true},
+  };
+  // The output itself, and the first picture file of a conversion into
+  // doc.html in the same folder.
+  const struct {
+    const char* road;
+    const char* name;
+    std::function<std::string(const fs::path& output)> write;
+  } roads[] = {
+      {"output", "doc.html", [&](const fs::path& output) { return SaveMessage(output, "new"); }},
+      {"picture file", "doc_1.wmf", [&](const fs::path& output) { return ConvertWithPictures(in, output); }},
+  };
+  int n = 0;
+  for (const auto& road : roads) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(road.road) + ", " + c.what;
+      const fs::path folder = dir / ("shared" + std::to_string(++n));
+      MakeSharedFolder(folder, 0, c.folderMode);
+      const fs::path entry = folder / road.name;
+      WriteFile(victim, "victim's");
+      ASSERT_TRUE(user.Give(victim));
+      ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+      std::unique_ptr<TFifo> fifo;
+      switch (c.kind) {
+        case kLink: fs::create_symlink(victim, entry); break;
+        case kDanglingLink: fs::create_symlink(dir / "made-by-link", entry); break;
+        case kFile: WriteFile(entry, "owner's"); break;
+        case kFifo: fifo = std::make_unique<TFifo>(entry); break;
+      }
+      ASSERT_TRUE(!fifo || fifo->Ready()) << what;
+      ASSERT_EQ(::lchown(entry.c_str(), c.owner, c.owner), 0) << what;
+      if (c.kind == kFile || c.kind == kFifo) {
+        ASSERT_EQ(::chmod(entry.c_str(), 0666), 0);
+      }
+
+      const std::string result = user.Run([&] { return road.write(folder / "doc.html"); });
+      if (c.written) {
+        EXPECT_EQ(result, "(saved)") << what;
+        EXPECT_NE(ReadFile(entry), "owner's") << what;
+        continue;
+      }
+      EXPECT_EQ(result, Quoted("Cannot create file", entry)) << what;
+      EXPECT_EQ(ReadFile(victim), "victim's") << what;
+      EXPECT_FALSE(fs::exists(dir / "made-by-link")) << what;
+      if (c.kind == kFile) {
+        EXPECT_EQ(ReadFile(entry), "owner's") << what;
+      }
+      if (fifo) {
+        EXPECT_EQ(fifo->Take(), "") << what;
+      }
+      EXPECT_TRUE(ScratchFilesIn(folder).empty()) << what;
+    }
+  }
+}
+
+// Another user swaps their FIFO and a link to the victim's file under the
+// name that the victim saves, again and again, so that the name may stand for
+// the one when it is looked at and for the other when it is opened. Whatever
+// each save finds, it never writes the victim's file: in a shared folder of
+// root's, where the other user's FIFO and link are both refused, and in one of
+// the other user's, where their FIFO may be written but a third user's link
+// may not be followed.
+TEST(FileSave, ANameSwappedBetweenFifoAndLinkNeverLeadsToTheVictimsFile) {
+  const TUnprivilegedUser user;
+  if (!user.SwitchesUser) GTEST_SKIP() << "entries of other users need root to make";
+  TScratchDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path victim = dir / "victim.html";
+  const struct {
+    const char* what;
+    uid_t folderOwner;
+    uid_t linkOwner;
+  } cases[] = {
+      {"root's shared folder", 0, kStranger},
+      {"the swapper's shared folder", kStranger, kStranger + 1},
+  };
+  constexpr int kSwaps = 100000;
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = dir / ("shared" + std::to_string(++n));
+    MakeSharedFolder(folder, c.folderOwner);
+    const fs::path name = folder / "report.html";
+    const fs::path other = folder / "other";
+    WriteFile(victim, "victim's");
+    ASSERT_TRUE(user.Give(victim));
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    TFifo fifo(name);
+    ASSERT_TRUE(fifo.Ready());
+    ASSERT_EQ(::lchown(name.c_str(), kStranger, kStranger), 0);
+    fs::create_symlink(victim, other);
+    ASSERT_EQ(::lchown(other.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    // The swapper's end of the pipe closes when it has swapped kSwaps times.
+    int swapping[2];
+    ASSERT_EQ(::pipe(swapping), 0);
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+      ::close(swapping[0]);
+      if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) ::_exit(2);
+      for (int i = 0; i < kSwaps; ++i)
+        if (::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) != 0) ::_exit(3);
+      ::_exit(0);
+    }
+    ::close(swapping[1]);
+    // The victim saves until the swapper is done: each save writes the FIFO
+    // or is refused, and the victim's file stays as it was.
+    const std::string result = user.Run([&] {
+      ::fcntl(swapping[0], F_SETFL, O_NONBLOCK);
+      int saves = 0;
+      std::string unexpected;
+      for (char c; ::read(swapping[0], &c, 1) != 0;) {
+        const std::string message = SaveMessage(name, "new");
+        ++saves;
+        if (message != "(saved)" && message != Quoted("Cannot create file", name)) unexpected = message;
+        fifo.Take();
+        if (ReadFile(victim) != "victim's") return "the victim's file was written at save " + std::to_string(saves);
+      }
+      return unexpected.empty() ? std::string("the victim's file is as it was") : unexpected;
+    });
+    ::close(swapping[0]);
+    int status = 0;
+    ::waitpid(swapper, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    EXPECT_EQ(result, "the victim's file is as it was") << c.what;
+  }
 }
 
 // ------------------------------------------------ names that are not plain files
@@ -336,6 +562,93 @@ TEST(FileSave, InPlaceSavesOfSeveralProcessesDoNotMix) {
   ::chmod(p.parent_path().c_str(), 0755);
 }
 
+// Any user who may read a file may hold a shared lock on it for as long as
+// they like. An in-place save waits for the lock a few seconds at most, then
+// gives up and leaves the file as it was.
+TEST(FileSave, AReadersLockHoldsAnInPlaceSaveOnlyForAWhile) {
+  const TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  TScratchDir dir;
+  const fs::path p = UsersFileInReadOnlyFolder(dir, user, "old");
+  // A save that waited for ever would end by the alarm: "(child failed)".
+  auto save = [&] {
+    return user.Run([&] {
+      ::alarm(120);
+      return SaveMessage(p, "new");
+    });
+  };
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    ::close(fds[0]);
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_SH) == 0;
+    // Holds the lock until the test closes its end of the pipe... after it
+    // said that it holds it.
+    if (::write(fds[1], locked ? "1" : "0", 1) != 1 || !locked) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char locked = 0;
+  ASSERT_EQ(::read(fds[0], &locked, 1), 1);
+  ::close(fds[0]);
+  ASSERT_EQ(locked, '1');
+  EXPECT_EQ(save(), Quoted("Cannot write file", p));
+  EXPECT_EQ(ReadFile(p), "old");
+
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  EXPECT_EQ(save(), "(saved)");
+  EXPECT_EQ(ReadFile(p), "new");
+  ::chmod(p.parent_path().c_str(), 0755);
+}
+
+// ---------------------------------------------------------- the file-size limit
+
+// Past the file-size limit a write raises SIGXFSZ, which ends the program by
+// default. Every file that the library writes answers the limit with "Cannot
+// write file" instead: a file replaced through a scratch file keeps its old
+// text, a new file is not made, and no scratch file stays behind.
+TEST(FileSave, TheFileSizeLimitFailsTheSaveNotTheProgram) {
+  TScratchDir dir;
+  const fs::path in = dir / "in.rtf";
+  WriteFile(in, DocumentWithPicture(8000));
+  const auto save = [](const fs::path& p) { return SaveMessage(p, std::string(100000, 'n')); };
+  const struct {
+    const char* road;
+    const char* name;
+    const char* old;  // nullptr: no file there before
+    std::function<std::string(const fs::path&)> write;
+  } roads[] = {
+      {"replaced file", "out.html", "old text", save},
+      {"new file", "out.html", nullptr, save},
+      // The picture file is made at its first byte; its end fails.
+      {"picture file", "doc_1.wmf", nullptr, [&](const fs::path& p) { return ConvertWithPictures(in, p.parent_path() / "doc.html"); }},
+  };
+  for (const auto& road : roads) {
+    const fs::path folder = dir / road.road;
+    fs::create_directory(folder);
+    const fs::path p = folder / road.name;
+    if (road.old) WriteFile(p, road.old);
+    // SIGXFSZ keeps its default action in the child.
+    const std::string result = TUnprivilegedUser::RunInChild([&] {
+      const rlimit limit{4096, 4096};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("(no limit)");
+      return road.write(p);
+    });
+    EXPECT_EQ(result, Quoted("Cannot write file", p)) << road.road;
+    if (road.old) {
+      EXPECT_EQ(ReadFile(p), road.old) << road.road;
+    } else if (std::string(road.name) == "out.html") {
+      EXPECT_FALSE(fs::exists(p));
+    }
+    EXPECT_TRUE(ScratchFilesIn(folder).empty()) << road.road;
+  }
+}
+
 // ------------------------------------------------------- access rules of the file
 
 TEST(FileSave, AReplacedFileKeepsItsAccessControlListAndAttributes) {
@@ -385,14 +698,31 @@ TEST(FileSave, AnotherUsersFileKeepsItsGroupsRightsToItsGroup) {
   ASSERT_TRUE(user.Give(folder));
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
 
-  // Root's file, writable by everyone, in the user's folder: replaced by the
-  // user's file, whose group gets no more than everyone had.
+  // A file of a group that the user is not a member of, in the user's folder:
+  // replaced by a file of the user's group. The old group's members count
+  // among the others now, so the new group and the others both get what the
+  // old group and the others both had: whoever could not read or write the
+  // file before cannot after.
+  const struct {
+    uid_t owner;
+    gid_t group;
+    int mode;
+    int replaced;
+  } groups[] = {
+      {0, 0, 0672, 0622},                 // root's file that everyone may write
+      {user.Uid, kStranger, 0604, 0600},  // the user's file that the group may not read
+      {user.Uid, kStranger, 0646, 0644},  // the user's file that the group may not write
+  };
   const fs::path p = folder / "group.html";
-  WriteFile(p, "old");
-  ASSERT_EQ(::chmod(p.c_str(), 0672), 0);
-  EXPECT_EQ(user.Run([&] { return SaveMessage(p, "new"); }), "(saved)");
-  EXPECT_EQ(ReadFile(p), "new");
-  EXPECT_EQ(ModeOf(p), 0622);
+  for (const auto& g : groups) {
+    WriteFile(p, "old");
+    ASSERT_EQ(::chown(p.c_str(), g.owner, g.group), 0);
+    ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(g.mode)), 0);
+    EXPECT_EQ(user.Run([&] { return SaveMessage(p, "new"); }), "(saved)") << std::oct << g.mode;
+    EXPECT_EQ(ReadFile(p), "new");
+    EXPECT_EQ(ModeOf(p), g.replaced) << std::oct << g.mode;
+    fs::remove(p);
+  }
 
   // With an access control list the file is written in place: it stays
   // root's, with its list.
@@ -408,6 +738,40 @@ TEST(FileSave, AnotherUsersFileKeepsItsGroupsRightsToItsGroup) {
   EXPECT_EQ(ReadFile(guarded), "new");
   EXPECT_EQ(InodeOf(guarded), before);
   EXPECT_EQ(Attribute(guarded, "system.posix_acl_access"), acl);
+}
+
+// An extended attribute read while another process changes it: first its
+// size is asked, then its value. A value that grew in between is asked for
+// again, also when it was empty at first (a read into no room at all is
+// itself a question for the size, whose answer is no value).
+TEST(FileSave, AnAttributeThatGrowsWhileItIsReadIsReadAgain) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"empty at first", "", "grown"},
+      {"shorter at first", "abc", "abcdefgh"},
+      {"the same", "same", "same"},
+  };
+  for (const auto& c : cases) {
+    std::string attribute = c.before;
+    int calls = 0;
+    // What the system answers: the size for no room, else the value or ERANGE.
+    auto read = [&](char* buffer, std::size_t size) -> ssize_t {
+      if (++calls == 2) attribute = c.after;  // changes right after the size was asked
+      if (size == 0) return static_cast<ssize_t>(attribute.size());
+      if (size < attribute.size()) {
+        errno = ERANGE;
+        return -1;
+      }
+      attribute.copy(buffer, attribute.size());
+      return static_cast<ssize_t>(attribute.size());
+    };
+    std::string value = "stale";
+    EXPECT_TRUE(ReadSized(read, value)) << c.what;
+    EXPECT_EQ(value, c.after) << c.what;
+  }
 }
 
 // ------------------------------------------------------------ names outside UTF-8

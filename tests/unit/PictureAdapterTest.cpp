@@ -118,14 +118,15 @@ TEST(PictureAdapter, PictureFileNames) {
     const char* expected;
   } cases[] = {
       {"", 3, 2, "picture3.png"},
-      {"C:\\web\\report.html", 2, 2, "report_2.png"},
-      {"C:\\web\\report", 1, 5, "report_1.wmf"},
-      {"/srv/web/report.html", 1, 5, "report_1.wmf"},
+      {"/srv/web/report.html", 2, 2, "report_2.png"},
+      {"/srv/web/report", 1, 5, "report_1.wmf"},
       {"/srv/my.site/report", 4, 1, "report_4.emf"},     // a full stop of a folder is no extension
-      {"C:\\my.site\\report", 4, 3, "report_4.jpg"},
       {"report.tar.html", 12, 4, "report.tar_12.pict"},  // only the last extension goes
-      {"C:report.html", 1, 5, "report_1.wmf"},            // a colon ends the folder part too
       {"/srv/web/", 1, 2, "_1.png"},
+      // Only "/" ends a folder: a backslash or a colon is part of the name.
+      {"C:\\web\\report.html", 2, 2, "C:\\web\\report_2.png"},
+      {"C:report.html", 1, 5, "C:report_1.wmf"},
+      {"C:\\my.site\\report", 4, 3, "C:\\my_4.jpg"},  // the extension is ".site\report"
   };
   for (const auto& c : cases) {
     TNullPictureAdapter adapter;
@@ -181,7 +182,7 @@ TEST(PictureAdapter, PrefixAndStreamAreStoredAsGiven) {
 
 TEST(PictureAdapter, NullAdapterMarkup) {
   TNullPictureAdapter adapter;
-  adapter.SetOutputFileName(u"C:\\web\\report.html");
+  adapter.SetOutputFileName(u"/srv/web/report.html");
   Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {1, 2, 3}});
   std::string html = Feed(adapter, {.Type = 2, .WidthGoal = 1500, .HeightGoal = 750, .Data = {1, 2, 3}});
   EXPECT_EQ(html, "<img src=\"report_2.png\" height=\"50\" width=\"100\" alt=\"report_2.png\" />");
@@ -191,10 +192,11 @@ TEST(PictureAdapter, NullAdapterMarkup) {
 }
 
 // The picture is named after the output file as the file system has it. Its
-// src is a URL: ASCII as it is, every other byte of the name (UTF-8 or not) as
-// "%" and two hexadecimal digits. Its alt is text: characters of Windows-1252
-// as their bytes, others as character references, a byte that is not UTF-8
-// as "?". The prefix goes in front as it is.
+// src is a URL path segment: letters, digits and "-._~" as they are, every
+// other byte of the name (ASCII, UTF-8 or not) as "%" and two hexadecimal
+// digits. Its alt is text: characters of Windows-1252 as their bytes, "&<>\""
+// as named references, others as character references, a byte that is not
+// UTF-8 as "?". The prefix goes in front as it is.
 TEST(PictureAdapter, MarkupOfNamesOutsideTheAnsiCodePage) {
   const auto escaped = [](const char16_t* before, char16_t byte, const char16_t* after) {
     return std::u16string(before) + static_cast<char16_t>(0xDC00 + byte) + after;
@@ -206,14 +208,14 @@ TEST(PictureAdapter, MarkupOfNamesOutsideTheAnsiCodePage) {
     std::string src;
     std::string alt;
   } cases[] = {
-      {u"C:\\web\\my report.html", u"my report_1.png", "", "my report_1.png", "my report_1.png"},
-      {u"/srv/100% <&>.html", u"100% <&>_1.png", "", "100% <&>_1.png", "100% <&>_1.png"},
+      {u"/srv/web/my report.html", u"my report_1.png", "", "my%20report_1.png", "my report_1.png"},
+      {u"/srv/100% <&>.html", u"100% <&>_1.png", "", "100%25%20%3C%26%3E_1.png", "100% &lt;&amp;&gt;_1.png"},
       {u"/srv/Gr\u00FC\u00DFe.html", u"Gr\u00FC\u00DFe_1.png", "", "Gr%C3%BC%C3%9Fe_1.png", "Gr\xFC\xDF" "e_1.png"},
       {u"/srv/\u20AC\u0152.html", u"\u20AC\u0152_1.png", "", "%E2%82%AC%C5%92_1.png", "\x80\x8C_1.png"},
       {u"/srv/\u041E\u0442\u0447\u0451\u0442/\u0438\u0442\u043E\u0433.html", u"\u0438\u0442\u043E\u0433_1.png", "",
        "%D0%B8%D1%82%D0%BE%D0%B3_1.png", "&#1080;&#1090;&#1086;&#1075;_1.png"},
       {u"\u5831\u544A.html", u"\u5831\u544A_1.png", "", "%E5%A0%B1%E5%91%8A_1.png", "&#22577;&#21578;_1.png"},
-      {u"C:\U0001F600.html", u"\U0001F600_1.png", "", "%F0%9F%98%80_1.png", "&#128512;_1.png"},
+      {u"/srv/\U0001F600.html", u"\U0001F600_1.png", "", "%F0%9F%98%80_1.png", "&#128512;_1.png"},
       {escaped(u"/srv/r", 0xE9, u"port.html"), escaped(u"r", 0xE9, u"port_1.png"), "", "r%E9port_1.png",
        "r?port_1.png"},
       {u"/srv/\u0438.html", u"\u0438_1.png", "http://example.org/caf\xE9/", "http://example.org/caf\xE9/%D0%B8_1.png",
@@ -256,7 +258,7 @@ TEST(PictureAdapter, PixelSizesRoundUp) {
 
 TEST(PictureAdapter, WmfAdapterMarkup) {
   TWMFAdapter adapter;
-  adapter.SetOutputFileName(u"C:\\web\\report.html");
+  adapter.SetOutputFileName(u"/srv/web/report.html");
   adapter.NextPicture();
   TPictureInformation* info = adapter.GetPictureInformation();
   info->PictureType = 5;

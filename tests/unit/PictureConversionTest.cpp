@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,37 @@ protected:
 };
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The bytes that a URL's "%XX" escapes stand for.
+std::string PercentDecoded(const std::string& url) {
+  std::string bytes;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size()) {
+      bytes.push_back(static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      bytes.push_back(url[i]);
+    }
+  }
+  return bytes;
+}
+
+// The text of an attribute value whose references are all ASCII.
+std::string AttributeText(const std::string& value) {
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::size_t end = value.find(';', i);
+    if (value[i] != '&' || end == std::string::npos) {
+      text.push_back(value[i]);
+      continue;
+    }
+    const std::string name = value.substr(i + 1, end - i - 1);
+    if (name[0] == '#') text.push_back(static_cast<char>(std::stoi(name.substr(1))));
+    text += name == "quot" ? "\"" : name == "lt" ? "<" : name == "gt" ? ">" : name == "amp" ? "&" : "";
+    i = end;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -198,5 +231,55 @@ TEST_F(PictureConversion, PicturesBesideAnOutputNamedOutsideTheAnsiCodePage) {
     for (std::size_t at = 0; (at = expected.find("src=\"report_", at)) != std::string::npos; at += 5)
       expected.replace(at + 5, 6, c.url);
     EXPECT_EQ(html, expected) << c.url;
+  }
+}
+
+// An output file whose name holds markup, URL syntax or a backslash: each
+// picture's src is one URL path segment that names the picture file written
+// beside the output, its alt is the name as text, the element has no
+// attribute but its own, and the XHTML output stays well-formed. The alt keeps
+// tabs and line ends as references; other control characters, which XML
+// cannot hold, show as "?".
+TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
+  const std::string names[] = {
+      "q\"x onerror=\"alert(1)", "Q&A", "a<b>", "100%41", "a:b", "back\\slash", "sp ace#frag?q=1", "line\nend",
+      "it's", "tab\tand\rreturn", "bell\a", "plain-name_1.~x",
+  };
+  const std::string rtf = "{\\rtf1\\ansi a{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}b\\par}";
+  const std::regex wmfImage(R"re(<img src="([A-Za-z0-9._~%-]*)" height="50" width="100" border="0"/>)re");
+  const std::regex nullImage(R"re(<img src="([A-Za-z0-9._~%-]*)" height="50" width="100" alt="([^"<>]*)" />)re");
+  const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
+  int n = 0;
+  for (const std::string& name : names) {
+    for (const bool null : {false, true}) {
+      const fs::path folder = std::to_string(++n);
+      fs::create_directory(dir_ / folder);
+      errors_.clear();
+      if (null)
+        converter_.SetPictureAdapter(std::make_shared<TNullPictureAdapter>());
+      else
+        converter_.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+      const fs::path output = folder / (name + ".html");
+      const std::string html = ConvertFile(rtf, output);
+      EXPECT_TRUE(errors_.empty()) << name << ": " << errors_.front();
+      EXPECT_EQ(html.find("<img"), html.rfind("<img")) << name;
+
+      std::smatch image;
+      ASSERT_TRUE(std::regex_search(html, image, null ? nullImage : wmfImage)) << name << "\n" << html;
+      EXPECT_EQ(PercentDecoded(image[1]), name + "_1.wmf");
+      // A control character that XML lacks shows as "?".
+      std::string alt = name + "_1.wmf";
+      std::replace(alt.begin(), alt.end(), '\a', '?');
+      if (null)
+        EXPECT_EQ(AttributeText(image[2]), alt);
+      else
+        EXPECT_TRUE(fs::exists(dir_ / folder / PercentDecoded(image[1]))) << name;
+
+      if (haveXmllint) {
+        const fs::path copy = dir_ / folder / "copy.xhtml";
+        WriteFile(copy, html);
+        EXPECT_EQ(std::system(("xmllint --noout '" + copy.string() + "' 2>/dev/null").c_str()), 0) << name;
+      }
+    }
   }
 }
