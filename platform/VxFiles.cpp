@@ -212,15 +212,16 @@ struct TTarget {
 TTarget FindTarget(const fs::path& name) {
   auto refuse = [&] { return FileError("Cannot create file", name); };
   TTarget target;
-  target.Folder = TFileHandle(::open(name.has_parent_path() ? name.parent_path().c_str() : ".",
-                                     kFolder));
+  target.Folder = TFileHandle(::open(name.has_parent_path() ? name.parent_path().c_str() : ".", kFolder));
   std::string leaf = name.filename().native();
   for (int hops = 0; hops <= 40; ++hops) {
     if (!target.Folder || leaf.empty() || leaf == "." || leaf == "..") throw refuse();
-    target.Entry = TFileHandle(::openat(target.Folder.Get(), leaf.c_str(), kLookUp | O_NOFOLLOW));
+    const int entry = ::openat(target.Folder.Get(), leaf.c_str(), kLookUp | O_NOFOLLOW);
+    const int error = errno;
+    target.Entry = TFileHandle(entry);
     target.Leaf = leaf;
     if (!target.Entry) {
-      if (errno == ENOENT) return target;  // a new file
+      if (error == ENOENT) return target;  // a new file
       throw refuse();
     }
     if (::fstat(target.Entry.Get(), &target.Status) != 0) throw refuse();
@@ -242,8 +243,7 @@ TTarget FindTarget(const fs::path& name) {
     if (next.is_absolute())
       target.Folder = TFileHandle(::open(next.parent_path().c_str(), kFolder));
     else if (next.has_parent_path())
-      target.Folder = TFileHandle(::openat(target.Folder.Get(), next.parent_path().c_str(),
-                                           kFolder));
+      target.Folder = TFileHandle(::openat(target.Folder.Get(), next.parent_path().c_str(), kFolder));
     leaf = next.filename().native();
   }
   throw refuse();  // a chain too long to be anything but a loop
