@@ -104,37 +104,42 @@ QFont TRichEdit::ResolvedFont(const QTextCharFormat& format) const {
   return format.font().resolve(document()->defaultFont());
 }
 
-TRichEdit::TFontStyles TRichEdit::GetSelStyle() const {
-  const QFont font = ResolvedFont(FirstSelectedCharFormat());
-  TFontStyles styles;
-  styles.Set(fsBold, font.bold());
-  styles.Set(fsItalic, font.italic());
-  styles.Set(fsUnderline, font.underline());
-  styles.Set(fsStrikeOut, font.strikeOut());
-  return styles;
-}
-
 namespace {
 
-void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles) {
-  format.setFontWeight(styles.Contains(TRichEdit::fsBold) ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(styles.Contains(TRichEdit::fsItalic));
-  format.setFontUnderline(styles.Contains(TRichEdit::fsUnderline));
-  format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
-}
+constexpr TRichEdit::TFontStyles kAllStyles{TRichEdit::fsBold, TRichEdit::fsItalic, TRichEdit::fsUnderline,
+                                            TRichEdit::fsStrikeOut};
 
-void PutFont(QTextCharFormat& format, const QFont& font) {
-  format.setFontFamilies(QStringList{font.family()});
-  if (font.pointSizeF() > 0) format.setFontPointSize(font.pointSizeF());
+TRichEdit::TFontStyles StylesOf(const QFont& font) {
   TRichEdit::TFontStyles styles;
   styles.Set(TRichEdit::fsBold, font.bold());
   styles.Set(TRichEdit::fsItalic, font.italic());
   styles.Set(TRichEdit::fsUnderline, font.underline());
   styles.Set(TRichEdit::fsStrikeOut, font.strikeOut());
-  PutStyles(format, styles);
+  return styles;
+}
+
+// Writes those of the four styles that are in which, each on or off as styles has it.
+void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles, TRichEdit::TFontStyles which = kAllStyles) {
+  if (which.Contains(TRichEdit::fsBold))
+    format.setFontWeight(styles.Contains(TRichEdit::fsBold) ? QFont::Bold : QFont::Normal);
+  if (which.Contains(TRichEdit::fsItalic)) format.setFontItalic(styles.Contains(TRichEdit::fsItalic));
+  if (which.Contains(TRichEdit::fsUnderline)) format.setFontUnderline(styles.Contains(TRichEdit::fsUnderline));
+  if (which.Contains(TRichEdit::fsStrikeOut)) format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
+}
+
+// Writes the family, the point size and the four styles of font; with was, only those in which font differs.
+void PutFont(QTextCharFormat& format, const QFont& font, const QFont* was = nullptr) {
+  if (was == nullptr || font.family() != was->family()) format.setFontFamilies(QStringList{font.family()});
+  if (font.pointSizeF() > 0 && (was == nullptr || font.pointSizeF() != was->pointSizeF()))
+    format.setFontPointSize(font.pointSizeF());
+  const TRichEdit::TFontStyles styles = StylesOf(font);
+  const TRichEdit::TFontStyles before = was != nullptr ? StylesOf(*was) : TRichEdit::TFontStyles();
+  PutStyles(format, styles, was != nullptr ? (styles - before) + (before - styles) : kAllStyles);
 }
 
 }  // namespace
+
+TRichEdit::TFontStyles TRichEdit::GetSelStyle() const { return StylesOf(ResolvedFont(FirstSelectedCharFormat())); }
 
 void TRichEdit::SetSelStyle(TFontStyles value) {
   QTextCharFormat format;
@@ -164,11 +169,12 @@ void TRichEdit::SetSelFont(const QFont& value) {
   mergeCurrentCharFormat(format);
 }
 
-void TRichEdit::SetSelAttributes(const QFont& font, const QColor& color) {
+void TRichEdit::ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font,
+                                    const QColor& color) {
   QTextCharFormat format;
-  PutFont(format, font);
-  format.setForeground(QBrush(color));
-  mergeCurrentCharFormat(format);
+  PutFont(format, font, &wasFont);
+  if (color.rgba() != wasColor.rgba()) format.setForeground(QBrush(color));
+  if (!format.properties().isEmpty()) mergeCurrentCharFormat(format);
 }
 
 std::pair<QTextBlock, QTextBlock> TRichEdit::CoveredBlocks() const {

@@ -105,8 +105,10 @@ public:
   // Family, point size and the four styles; writing applies all of them.
   QFont GetSelFont() const;
   void SetSelFont(const QFont& value);
-  // Font and colour together, as one step to undo.
-  void SetSelAttributes(const QFont& font, const QColor& color);
+  // Font and colour together, as one step to undo: of family, point size, the four styles and colour, those in
+  // which font and color differ from wasFont and wasColor go to the whole selection; every character keeps the
+  // others as it has them. Nothing changes where nothing differs.
+  void ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font, const QColor& color);
 
   // Paragraph attributes of the selection.
   TAlignment GetParaAlignment() const;

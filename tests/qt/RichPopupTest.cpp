@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "zrRichPopup.h"
@@ -61,6 +63,16 @@ QTextCharFormat CharAt(const TRichEdit& edit, int pos) {
   QTextCursor cursor(edit.document());
   cursor.setPosition(pos + 1);
   return cursor.charFormat();
+}
+
+// The character attributes that the font dialog sets, as one text: family, size, weight, slant, underline,
+// strike-out and colour ("-" where the format has none of its own).
+std::string Attributes(const QTextCharFormat& format) {
+  const QBrush brush = format.foreground();
+  return testing::PrintToString(std::make_tuple(
+      format.fontFamilies().toStringList().join(u',').toStdString(), format.fontPointSize(), format.fontWeight(),
+      format.fontItalic(), format.fontUnderline(), format.fontStrikeOut(),
+      brush.style() == Qt::NoBrush ? std::string("-") : brush.color().name().toStdString()));
 }
 
 bool BoldAt(const TRichEdit& edit, int pos) { return CharAt(edit, pos).fontWeight() > QFont::Medium; }
@@ -863,6 +875,74 @@ TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
         EXPECT_EQ(font.strikeOut(), s.styles.Contains(TRichEdit::fsStrikeOut)) << pos;
       }
     }
+}
+
+// On a selection of mixed formats the dialog starts from the first character. OK changes on every character only
+// what the user changed in the dialog; each character keeps the rest of its own formatting. One step to undo.
+TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
+  const QColor green(0, 128, 0);
+  struct Case {
+    const char* name;
+    std::function<void(FakeFontDialog&)> user;     // what the user changes in what the dialog shows
+    std::function<void(QTextCharFormat&)> change;  // what that makes of a character's own formatting
+  };
+  const Case cases[] = {
+      {"size", [](FakeFontDialog& d) { d.font.setPointSize(20); }, [](QTextCharFormat& f) { f.setFontPointSize(20); }},
+      {"family", [](FakeFontDialog& d) { d.font.setFamily("DejaVu Sans Mono"); },
+       [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Sans Mono"}); }},
+      {"bold off", [](FakeFontDialog& d) { d.font.setBold(false); },
+       [](QTextCharFormat& f) { f.setFontWeight(QFont::Normal); }},
+      {"italic", [](FakeFontDialog& d) { d.font.setItalic(true); }, [](QTextCharFormat& f) { f.setFontItalic(true); }},
+      {"underline", [](FakeFontDialog& d) { d.font.setUnderline(true); },
+       [](QTextCharFormat& f) { f.setFontUnderline(true); }},
+      {"strike-out", [](FakeFontDialog& d) { d.font.setStrikeOut(true); },
+       [](QTextCharFormat& f) { f.setFontStrikeOut(true); }},
+      {"colour", [green](FakeFontDialog& d) { d.color = green; },
+       [green](QTextCharFormat& f) { f.setForeground(QBrush(green)); }},
+      {"nothing", [](FakeFontDialog&) {}, [](QTextCharFormat&) {}},
+      {"size in the dialog window",
+       [](FakeFontDialog& d) {
+         TFontDialogForm form(d.font, d.color);
+         QFont font = form.FontChooser()->currentFont();
+         font.setPointSize(20);
+         form.FontChooser()->setCurrentFont(font);
+         d.font = form.SelectedFont();
+         d.color = form.SelectedColor();
+       },
+       [](QTextCharFormat& f) { f.setFontPointSize(20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A bold heading in a family that is not installed, then a paragraph in another family and colour with
+    // italic, struck-out and link text.
+    edit.setHtml(
+        "<p><span style=\"font-family:'Vexolin Missing Sans'; font-size:16pt; font-weight:700\">Heading</span></p>"
+        "<p><span style=\"font-family:'DejaVu Serif'; font-size:10pt; color:#800000\">plain <i>italic</i> "
+        "<s>struck</s> <span style=\"color:#0000ff; text-decoration:underline\">link</span></span></p>");
+    const QString before = edit.toHtml();
+    std::vector<int> positions;  // of the characters, not the paragraph break
+    std::vector<QTextCharFormat> wanted;
+    for (int pos = 0; pos < edit.GetTextLen(); ++pos)
+      if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
+        positions.push_back(pos);
+        wanted.push_back(CharAt(edit, pos));
+        c.change(wanted.back());
+      }
+    FakeFontDialog dialog;
+    dialog.user = c.user;
+    menu.SetFontDialog(&dialog);
+    edit.selectAll();
+    RightClick();
+    Click(Font);
+    ASSERT_EQ(dialog.runs, 1);
+    EXPECT_TRUE(dialog.shownFont.bold()) << "the dialog starts from the heading";
+    EXPECT_EQ(dialog.shownFont.pointSize(), 16);
+
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      EXPECT_EQ(Attributes(CharAt(edit, positions[i])), Attributes(wanted[i])) << "character " << positions[i];
+    edit.Undo();
+    EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
 }
 
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
