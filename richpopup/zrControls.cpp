@@ -10,10 +10,12 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -500,6 +502,29 @@ QString NearestStyle(const QString& family, const QFont& font) {
   return matches ? style : nearest(QFont::Normal, false, false).first;
 }
 
+// Qt's font dialog as a part of TFontDialogForm. What would close it as a dialog of its own closes the form
+// instead, and the chooser stays: Enter in its lists (which Qt's chooser takes as its own OK), Enter in its size
+// box (which it leaves to buttons it does not show here) and Escape.
+class TFontChooser : public QFontDialog {
+public:
+  using QFontDialog::QFontDialog;
+
+  void done(int result) override {
+    if (auto* form = qobject_cast<QDialog*>(parentWidget())) form->done(result);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (enter && plain)
+      accept();
+    else
+      QFontDialog::keyPressEvent(event);
+  }
+};
+
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(16, 12);
   pixmap.fill(color);
@@ -512,7 +537,7 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   setWindowTitle(tr("Font"));
 
   // Qt's font dialog, embedded as a plain widget without its own buttons.
-  FFontChooser = new QFontDialog(this);
+  FFontChooser = new TFontChooser(this);
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
@@ -520,8 +545,6 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   ShowStyleOf(font);
   FChosenFont = FFontChooser->currentFont();
   connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
-  // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
-  connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
 
   FColorList = new QComboBox(this);
   const QColor rgb = color.toRgb();
@@ -545,6 +568,8 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   colorRow->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // Enter outside the chooser, in the colour list for one, confirms the dialog as well.
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

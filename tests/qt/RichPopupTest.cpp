@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QTextBlock>
@@ -1057,6 +1058,56 @@ TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyl
       const QFont shown = opening.FontChooser()->currentFont();
       expectStyle(shown, shown.family(), w);
     }
+}
+
+// Enter anywhere in the dialog confirms it as OK does, and Escape cancels it. The chooser never closes on its own:
+// it stays in the dialog, and what it holds is what OK applies.
+TEST(FontDialogForm, EnterConfirmsTheWholeDialogAndTheChooserStays) {
+  // The size box is the one line edit of the chooser that takes typing; family and style show the lists.
+  const auto sizeBox = [](const TFontDialogForm& form) -> QWidget* {
+    for (QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+      if (!box->isReadOnly()) return box;
+    return nullptr;
+  };
+  const auto list = [](ChooserList which) {
+    return [which](const TFontDialogForm& form) -> QWidget* { return View(form, which); };
+  };
+  struct Case {
+    const char* name;
+    std::function<QWidget*(const TFontDialogForm&)> where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QDialog::DialogCode result;
+  };
+  const Case cases[] = {
+      {"Return in the family list", list(Families), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"keypad Enter in the family list", list(Families), Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted},
+      {"Return in the style list", list(Styles), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Return in the size list", list(Sizes), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Return in the size box", sizeBox, Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"keypad Enter in the size box", sizeBox, Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted},
+      {"Return in the colour list", [](const TFontDialogForm& form) -> QWidget* { return form.ColorList(); },
+       Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Escape in the family list", list(Families), Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+      {"Escape in the size box", sizeBox, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+    font.setBold(true);
+    TFontDialogForm form(font, Qt::black);
+    Pick(form, Sizes, "20");
+    form.show();
+    QWidget* target = c.where(form);
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(target, &press);
+    EXPECT_FALSE(form.isVisible()) << "the dialog is closed";
+    EXPECT_EQ(form.result(), c.result);
+    EXPECT_FALSE(form.FontChooser()->isHidden()) << "the chooser stays in the dialog";
+    EXPECT_EQ(form.SelectedFont().pointSize(), 20);
+    EXPECT_TRUE(form.SelectedFont().bold());
+  }
 }
 
 // Picking a style or a size applies it; what is picked last counts, also when it is the style shown at first.
