@@ -480,7 +480,9 @@ constexpr TNamedColor kStandardColors[] = {
 };
 
 // The style of the family that is as bold and as italic as font, of the nearest weight; else the family's regular
-// style. Of styles that differ in width only, such as "Bold" and "Condensed Bold", the shorter name is the plain one.
+// style; else, in a family without one, the style that keeps font's boldness first and its slant second, such as
+// "Bold Italic" for bold upright text where the family has italic styles only. Of styles that differ in width only,
+// such as "Bold" and "Condensed Bold", the shorter name is the plain one.
 QString NearestStyle(const QString& family, const QFont& font) {
   const QStringList styles = QFontDatabase::styles(family);
   const auto nearest = [&](int weight, bool bold, bool italic) {
@@ -489,7 +491,7 @@ QString NearestStyle(const QString& family, const QFont& font) {
     TDistance least;
     for (const QString& style : styles) {
       const QFont candidate = QFontDatabase::font(family, style, 12);
-      const TDistance distance{candidate.italic() != italic, candidate.bold() != bold,
+      const TDistance distance{candidate.bold() != bold, candidate.italic() != italic,
                                std::abs(candidate.weight() - weight), style.size()};
       if (best.isNull() || distance < least) {
         best = style;
@@ -499,7 +501,9 @@ QString NearestStyle(const QString& family, const QFont& font) {
     return std::pair{best, !std::get<0>(least) && !std::get<1>(least)};
   };
   const auto [style, matches] = nearest(font.weight(), font.bold(), font.italic());
-  return matches ? style : nearest(QFont::Normal, false, false).first;
+  if (matches) return style;
+  const auto [regular, isRegular] = nearest(QFont::Normal, false, false);
+  return isRegular ? regular : style;
 }
 
 // Qt's font dialog as a part of TFontDialogForm. What would close it as a dialog of its own closes the form
@@ -542,6 +546,7 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
   FGivenFont = font;
+  FWantedStyle = font;
   ShowStyleOf(font);
   FChosenFont = FFontChooser->currentFont();
   connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
@@ -582,10 +587,13 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
 void TFontDialogForm::ChooserChanged() {
   const QFont chosen = FFontChooser->currentFont();
   if (chosen.family() != FChosenFont.family()) {
-    ShowStyleOf(Selected(FChosenFont));
+    // Qt would keep the style of the family before, by its name: when the user walks through the list, that of
+    // any family on the way.
+    ShowStyleOf(FWantedStyle);
     FFamilyPicked = true;
   } else if (QFontDatabase::styleString(chosen) != QFontDatabase::styleString(FChosenFont)) {
     FStylePicked = true;
+    FWantedStyle = chosen;
   }
   FSizePicked = FSizePicked || chosen.pointSize() != FChosenFont.pointSize();
   FChosenFont = FFontChooser->currentFont();

@@ -190,8 +190,9 @@ public:
   QComboBox* ColorList() const { return FColorList; }
 
 private:
-  // Records what the user changed in the chooser. A family the user picks comes with the weight and slant
-  // selected until then where it has them, and else with its regular style.
+  // Records what the user changed in the chooser. A family that the user reaches, by a click, by typing or with
+  // the arrow keys, comes with the weight and slant of the style the user picked last, or else of the font the form
+  // started with, where it has them; else with its regular style; else with the style that keeps the boldness.
   void ChooserChanged();
   // What SelectedFont gives while the chooser shows chosen.
   QFont Selected(const QFont& chosen) const;
@@ -200,8 +201,9 @@ private:
 
   QFontDialog* FFontChooser;
   QComboBox* FColorList;
-  QFont FGivenFont;   // the font the form started with
-  QFont FChosenFont;  // the chooser's font as of its last change
+  QFont FGivenFont;    // the font the form started with
+  QFont FChosenFont;   // the chooser's font as of its last change
+  QFont FWantedStyle;  // the weight and slant a family comes with: the given font's, or the last picked style's
   bool FFamilyPicked = false;
   bool FStylePicked = false;
   bool FSizePicked = false;

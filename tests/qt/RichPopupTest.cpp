@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1058,6 +1059,104 @@ TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyl
       const QFont shown = opening.FontChooser()->currentFont();
       expectStyle(shown, shown.family(), w);
     }
+}
+
+// A family comes with the selection's own weight and slant however the user reaches it: by clicking it, by typing
+// its name into the family list or with the arrow keys; also on the way there through a family that lacks them.
+TEST(FontDialogForm, AFamilyReachedAnyWayComesWithTheSelectionsStyle) {
+  // A family without a bold upright style, and right behind it one with such a style and the same first letter:
+  // typing the second's name from the entry before the first passes through the first.
+  const QStringList families = Entries(TFontDialogForm(QFont(), Qt::black), Families);
+  qsizetype behind = 0;
+  for (qsizetype row = 1; row < families.size() && behind == 0; ++row)
+    if (!HasStyle(families[row - 1], true, false) && HasStyle(families[row], true, false) &&
+        families[row - 1].front().toLower() == families[row].front().toLower())
+      behind = row;
+  if (behind == 0) GTEST_SKIP() << "needs a family without bold next to one with bold, of the same first letter";
+  const QString lacking = families[behind - 1];
+  const QString target = families[behind];
+
+  const auto press = [](QWidget* view, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &event);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const TFontDialogForm&)> reach;
+  };
+  const Case cases[] = {
+      {"click", [&](const TFontDialogForm& form) {
+         Pick(form, Families, lacking);
+         Pick(form, Families, target);
+       }},
+      {"arrow key", [&](const TFontDialogForm& form) {
+         Pick(form, Families, lacking);
+         press(View(form, Families), Qt::Key_Down);
+       }},
+      {"typing", [&](const TFontDialogForm& form) {
+         Pick(form, Families, families[(behind + families.size() - 2) % families.size()]);
+         for (const QChar letter : target)
+           press(View(form, Families), static_cast<Qt::Key>(letter.toUpper().unicode()), QString(letter));
+       }},
+  };
+  // Typed letters make one search however long the typing takes.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+    font.setBold(true);
+    TFontDialogForm form(font, Qt::black);
+    QStringList passed;
+    QObject::connect(form.FontChooser(), &QFontDialog::currentFontChanged,
+                     [&passed](const QFont& shown) { passed << shown.family(); });
+    c.reach(form);
+    EXPECT_TRUE(passed.contains(lacking)) << passed.join(", ").toStdString();
+    const QFont shown = form.FontChooser()->currentFont();
+    EXPECT_EQ(shown.family(), target);
+    EXPECT_TRUE(shown.bold()) << QFontDatabase::styleString(shown).toStdString();
+    EXPECT_FALSE(shown.italic());
+    const QFont selected = form.SelectedFont();
+    EXPECT_EQ(selected.family(), PlainFamilyName(target));
+    EXPECT_TRUE(selected.bold());
+    EXPECT_FALSE(selected.italic());
+  }
+  QApplication::setKeyboardInputInterval(interval);
+}
+
+// A family that lacks the selection's style and has no upright style either comes with the style of the
+// selection's weight, picked in the dialog or shown when it opens: bold upright text gets its bold italic.
+TEST(FontDialogForm, AFamilyWithoutTheStyleOrAnUprightOneKeepsTheWeight) {
+  struct Wanted {
+    const char* name;
+    bool bold, italic;
+  };
+  const Wanted wanted[] = {{"regular", false, false}, {"bold", true, false}, {"italic", false, true},
+                           {"bold italic", true, true}};
+  int shown = 0;
+  for (const QString& family : Entries(TFontDialogForm(QFont(), Qt::black), Families))
+    for (const Wanted& w : wanted) {
+      if (HasStyle(family, w.bold, w.italic) || HasStyle(family, false, false) ||
+          !HasStyle(family, w.bold, !w.italic))
+        continue;
+      SCOPED_TRACE(w.name);
+      SCOPED_TRACE(family.toStdString());
+      ++shown;
+      QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+      font.setBold(w.bold);
+      font.setItalic(w.italic);
+      TFontDialogForm picking(font, Qt::black);
+      Pick(picking, Families, family);
+      EXPECT_EQ(picking.FontChooser()->currentFont().bold(), w.bold);
+      EXPECT_EQ(picking.SelectedFont().bold(), w.bold);
+      EXPECT_EQ(picking.SelectedFont().italic(), !w.italic);
+
+      font.setFamily(family);
+      const TFontDialogForm opening(font, Qt::black);
+      EXPECT_EQ(opening.FontChooser()->currentFont().bold(), w.bold);
+      EXPECT_EQ(opening.SelectedFont().bold(), w.bold);
+    }
+  if (shown == 0) GTEST_SKIP() << "needs a family without upright styles that has styles of two weights";
 }
 
 // Enter anywhere in the dialog confirms it as OK does, and Escape cancels it. The chooser never closes on its own:
