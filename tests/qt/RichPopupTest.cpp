@@ -1271,7 +1271,8 @@ TEST_F(RichPopup, FontDialogWritesThePlainFamilyName) {
   QString picked;
   for (const QString& family : Entries(TFontDialogForm(QFont(), Qt::black), Families))
     if (family.endsWith(u']')) picked = family;
-  if (picked.isEmpty()) GTEST_SKIP() << "no family here comes from several foundries";
+  // The README's test command installs fonts-urw-base35, whose families come from two foundries.
+  if (picked.isEmpty()) GTEST_SKIP() << "no family here comes from several foundries, so Qt names none with one";
   const QString plain = picked.left(picked.lastIndexOf(u'[')).trimmed();
 
   FakeFontDialog dialog;
