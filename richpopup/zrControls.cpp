@@ -10,10 +10,12 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -104,37 +106,42 @@ QFont TRichEdit::ResolvedFont(const QTextCharFormat& format) const {
   return format.font().resolve(document()->defaultFont());
 }
 
-TRichEdit::TFontStyles TRichEdit::GetSelStyle() const {
-  const QFont font = ResolvedFont(FirstSelectedCharFormat());
-  TFontStyles styles;
-  styles.Set(fsBold, font.bold());
-  styles.Set(fsItalic, font.italic());
-  styles.Set(fsUnderline, font.underline());
-  styles.Set(fsStrikeOut, font.strikeOut());
-  return styles;
-}
-
 namespace {
 
-void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles) {
-  format.setFontWeight(styles.Contains(TRichEdit::fsBold) ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(styles.Contains(TRichEdit::fsItalic));
-  format.setFontUnderline(styles.Contains(TRichEdit::fsUnderline));
-  format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
-}
+constexpr TRichEdit::TFontStyles kAllStyles{TRichEdit::fsBold, TRichEdit::fsItalic, TRichEdit::fsUnderline,
+                                            TRichEdit::fsStrikeOut};
 
-void PutFont(QTextCharFormat& format, const QFont& font) {
-  format.setFontFamilies(QStringList{font.family()});
-  if (font.pointSizeF() > 0) format.setFontPointSize(font.pointSizeF());
+TRichEdit::TFontStyles StylesOf(const QFont& font) {
   TRichEdit::TFontStyles styles;
   styles.Set(TRichEdit::fsBold, font.bold());
   styles.Set(TRichEdit::fsItalic, font.italic());
   styles.Set(TRichEdit::fsUnderline, font.underline());
   styles.Set(TRichEdit::fsStrikeOut, font.strikeOut());
-  PutStyles(format, styles);
+  return styles;
+}
+
+// Writes those of the four styles that are in which, each on or off as styles has it.
+void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles, TRichEdit::TFontStyles which = kAllStyles) {
+  if (which.Contains(TRichEdit::fsBold))
+    format.setFontWeight(styles.Contains(TRichEdit::fsBold) ? QFont::Bold : QFont::Normal);
+  if (which.Contains(TRichEdit::fsItalic)) format.setFontItalic(styles.Contains(TRichEdit::fsItalic));
+  if (which.Contains(TRichEdit::fsUnderline)) format.setFontUnderline(styles.Contains(TRichEdit::fsUnderline));
+  if (which.Contains(TRichEdit::fsStrikeOut)) format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
+}
+
+// Writes the family, the point size and the four styles of font; with was, only those in which font differs.
+void PutFont(QTextCharFormat& format, const QFont& font, const QFont* was = nullptr) {
+  if (was == nullptr || font.family() != was->family()) format.setFontFamilies(QStringList{font.family()});
+  if (font.pointSizeF() > 0 && (was == nullptr || font.pointSizeF() != was->pointSizeF()))
+    format.setFontPointSize(font.pointSizeF());
+  const TRichEdit::TFontStyles styles = StylesOf(font);
+  const TRichEdit::TFontStyles before = was != nullptr ? StylesOf(*was) : TRichEdit::TFontStyles();
+  PutStyles(format, styles, was != nullptr ? (styles - before) + (before - styles) : kAllStyles);
 }
 
 }  // namespace
+
+TRichEdit::TFontStyles TRichEdit::GetSelStyle() const { return StylesOf(ResolvedFont(FirstSelectedCharFormat())); }
 
 void TRichEdit::SetSelStyle(TFontStyles value) {
   QTextCharFormat format;
@@ -164,11 +171,12 @@ void TRichEdit::SetSelFont(const QFont& value) {
   mergeCurrentCharFormat(format);
 }
 
-void TRichEdit::SetSelAttributes(const QFont& font, const QColor& color) {
+void TRichEdit::ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font,
+                                    const QColor& color) {
   QTextCharFormat format;
-  PutFont(format, font);
-  format.setForeground(QBrush(color));
-  mergeCurrentCharFormat(format);
+  PutFont(format, font, &wasFont);
+  if (color.rgba() != wasColor.rgba()) format.setForeground(QBrush(color));
+  if (!format.properties().isEmpty()) mergeCurrentCharFormat(format);
 }
 
 std::pair<QTextBlock, QTextBlock> TRichEdit::CoveredBlocks() const {
@@ -472,7 +480,9 @@ constexpr TNamedColor kStandardColors[] = {
 };
 
 // The style of the family that is as bold and as italic as font, of the nearest weight; else the family's regular
-// style. Of styles that differ in width only, such as "Bold" and "Condensed Bold", the shorter name is the plain one.
+// style; else, in a family without one, the style that keeps font's boldness first and its slant second, such as
+// "Bold Italic" for bold upright text where the family has italic styles only. Of styles that differ in width only,
+// such as "Bold" and "Condensed Bold", the shorter name is the plain one.
 QString NearestStyle(const QString& family, const QFont& font) {
   const QStringList styles = QFontDatabase::styles(family);
   const auto nearest = [&](int weight, bool bold, bool italic) {
@@ -481,7 +491,7 @@ QString NearestStyle(const QString& family, const QFont& font) {
     TDistance least;
     for (const QString& style : styles) {
       const QFont candidate = QFontDatabase::font(family, style, 12);
-      const TDistance distance{candidate.italic() != italic, candidate.bold() != bold,
+      const TDistance distance{candidate.bold() != bold, candidate.italic() != italic,
                                std::abs(candidate.weight() - weight), style.size()};
       if (best.isNull() || distance < least) {
         best = style;
@@ -491,8 +501,33 @@ QString NearestStyle(const QString& family, const QFont& font) {
     return std::pair{best, !std::get<0>(least) && !std::get<1>(least)};
   };
   const auto [style, matches] = nearest(font.weight(), font.bold(), font.italic());
-  return matches ? style : nearest(QFont::Normal, false, false).first;
+  if (matches) return style;
+  const auto [regular, isRegular] = nearest(QFont::Normal, false, false);
+  return isRegular ? regular : style;
 }
+
+// Qt's font dialog as a part of TFontDialogForm. What would close it as a dialog of its own closes the form
+// instead, and the chooser stays: Enter in its lists (which Qt's chooser takes as its own OK), Enter in its size
+// box (which it leaves to buttons it does not show here) and Escape.
+class TFontChooser : public QFontDialog {
+public:
+  using QFontDialog::QFontDialog;
+
+  void done(int result) override {
+    if (auto* form = qobject_cast<QDialog*>(parentWidget())) form->done(result);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (enter && plain)
+      accept();
+    else
+      QFontDialog::keyPressEvent(event);
+  }
+};
 
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(16, 12);
@@ -506,16 +541,15 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   setWindowTitle(tr("Font"));
 
   // Qt's font dialog, embedded as a plain widget without its own buttons.
-  FFontChooser = new QFontDialog(this);
+  FFontChooser = new TFontChooser(this);
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
   FGivenFont = font;
+  FWantedStyle = font;
   ShowStyleOf(font);
   FChosenFont = FFontChooser->currentFont();
   connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
-  // Escape inside the chooser closes the chooser as a dialog; let it close this window instead.
-  connect(FFontChooser, &QDialog::rejected, this, &QDialog::reject);
 
   FColorList = new QComboBox(this);
   const QColor rgb = color.toRgb();
@@ -539,6 +573,8 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   colorRow->addStretch(1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // Enter outside the chooser, in the colour list for one, confirms the dialog as well.
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -551,10 +587,13 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
 void TFontDialogForm::ChooserChanged() {
   const QFont chosen = FFontChooser->currentFont();
   if (chosen.family() != FChosenFont.family()) {
-    ShowStyleOf(Selected(FChosenFont));
+    // Qt would keep the style of the family before, by its name: when the user walks through the list, that of
+    // any family on the way.
+    ShowStyleOf(FWantedStyle);
     FFamilyPicked = true;
   } else if (QFontDatabase::styleString(chosen) != QFontDatabase::styleString(FChosenFont)) {
     FStylePicked = true;
+    FWantedStyle = chosen;
   }
   FSizePicked = FSizePicked || chosen.pointSize() != FChosenFont.pointSize();
   FChosenFont = FFontChooser->currentFont();

@@ -105,8 +105,10 @@ public:
   // Family, point size and the four styles; writing applies all of them.
   QFont GetSelFont() const;
   void SetSelFont(const QFont& value);
-  // Font and colour together, as one step to undo.
-  void SetSelAttributes(const QFont& font, const QColor& color);
+  // Font and colour together, as one step to undo: of family, point size, the four styles and colour, those in
+  // which font and color differ from wasFont and wasColor go to the whole selection; every character keeps the
+  // others as it has them. Nothing changes where nothing differs.
+  void ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font, const QColor& color);
 
   // Paragraph attributes of the selection.
   TAlignment GetParaAlignment() const;
@@ -169,7 +171,8 @@ public:
 // foundry in brackets, "Nimbus Roman [urw]", which is the family "Nimbus Roman".
 QString PlainFamilyName(const QString& family);
 
-// The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons.
+// The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons. Enter anywhere
+// in it confirms it as OK does, Escape cancels it; the chooser itself never closes.
 // The chooser shows a family that is not installed as the one Qt falls back to, whose styles may lack the
 // font's weight or slant; so the form changes only what the user changes in the chooser.
 class TFontDialogForm : public QDialog {
@@ -187,8 +190,9 @@ public:
   QComboBox* ColorList() const { return FColorList; }
 
 private:
-  // Records what the user changed in the chooser. A family the user picks comes with the weight and slant
-  // selected until then where it has them, and else with its regular style.
+  // Records what the user changed in the chooser. A family that the user reaches, by a click, by typing or with
+  // the arrow keys, comes with the weight and slant of the style the user picked last, or else of the font the form
+  // started with, where it has them; else with its regular style; else with the style that keeps the boldness.
   void ChooserChanged();
   // What SelectedFont gives while the chooser shows chosen.
   QFont Selected(const QFont& chosen) const;
@@ -197,8 +201,9 @@ private:
 
   QFontDialog* FFontChooser;
   QComboBox* FColorList;
-  QFont FGivenFont;   // the font the form started with
-  QFont FChosenFont;  // the chooser's font as of its last change
+  QFont FGivenFont;    // the font the form started with
+  QFont FChosenFont;   // the chooser's font as of its last change
+  QFont FWantedStyle;  // the weight and slant a family comes with: the given font's, or the last picked style's
   bool FFamilyPicked = false;
   bool FStylePicked = false;
   bool FSizePicked = false;

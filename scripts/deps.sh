@@ -18,4 +18,6 @@ vx_need_packages() {
     || { echo "apt-get could not install: ${missing[*]}" >&2; return 1; }
 }
 
-VX_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev libgl-dev libxml2-utils)
+# The fonts are for the font-dialog tests: URW's families come from two foundries, which Qt's font chooser lists
+# as "Nimbus Roman [urw]"; DejaVu is named so that apt does not take URW's fonts for the system's own.
+VX_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev libgl-dev libxml2-utils fonts-dejavu-core fonts-urw-base35)

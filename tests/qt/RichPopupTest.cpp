@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QTextBlock>
@@ -20,6 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "zrRichPopup.h"
@@ -61,6 +65,16 @@ QTextCharFormat CharAt(const TRichEdit& edit, int pos) {
   QTextCursor cursor(edit.document());
   cursor.setPosition(pos + 1);
   return cursor.charFormat();
+}
+
+// The character attributes that the font dialog sets, as one text: family, size, weight, slant, underline,
+// strike-out and colour ("-" where the format has none of its own).
+std::string Attributes(const QTextCharFormat& format) {
+  const QBrush brush = format.foreground();
+  return testing::PrintToString(std::make_tuple(
+      format.fontFamilies().toStringList().join(u',').toStdString(), format.fontPointSize(), format.fontWeight(),
+      format.fontItalic(), format.fontUnderline(), format.fontStrikeOut(),
+      brush.style() == Qt::NoBrush ? std::string("-") : brush.color().name().toStdString()));
 }
 
 bool BoldAt(const TRichEdit& edit, int pos) { return CharAt(edit, pos).fontWeight() > QFont::Medium; }
@@ -865,6 +879,74 @@ TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
     }
 }
 
+// On a selection of mixed formats the dialog starts from the first character. OK changes on every character only
+// what the user changed in the dialog; each character keeps the rest of its own formatting. One step to undo.
+TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
+  const QColor green(0, 128, 0);
+  struct Case {
+    const char* name;
+    std::function<void(FakeFontDialog&)> user;     // what the user changes in what the dialog shows
+    std::function<void(QTextCharFormat&)> change;  // what that makes of a character's own formatting
+  };
+  const Case cases[] = {
+      {"size", [](FakeFontDialog& d) { d.font.setPointSize(20); }, [](QTextCharFormat& f) { f.setFontPointSize(20); }},
+      {"family", [](FakeFontDialog& d) { d.font.setFamily("DejaVu Sans Mono"); },
+       [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Sans Mono"}); }},
+      {"bold off", [](FakeFontDialog& d) { d.font.setBold(false); },
+       [](QTextCharFormat& f) { f.setFontWeight(QFont::Normal); }},
+      {"italic", [](FakeFontDialog& d) { d.font.setItalic(true); }, [](QTextCharFormat& f) { f.setFontItalic(true); }},
+      {"underline", [](FakeFontDialog& d) { d.font.setUnderline(true); },
+       [](QTextCharFormat& f) { f.setFontUnderline(true); }},
+      {"strike-out", [](FakeFontDialog& d) { d.font.setStrikeOut(true); },
+       [](QTextCharFormat& f) { f.setFontStrikeOut(true); }},
+      {"colour", [green](FakeFontDialog& d) { d.color = green; },
+       [green](QTextCharFormat& f) { f.setForeground(QBrush(green)); }},
+      {"nothing", [](FakeFontDialog&) {}, [](QTextCharFormat&) {}},
+      {"size in the dialog window",
+       [](FakeFontDialog& d) {
+         TFontDialogForm form(d.font, d.color);
+         QFont font = form.FontChooser()->currentFont();
+         font.setPointSize(20);
+         form.FontChooser()->setCurrentFont(font);
+         d.font = form.SelectedFont();
+         d.color = form.SelectedColor();
+       },
+       [](QTextCharFormat& f) { f.setFontPointSize(20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A bold heading in a family that is not installed, then a paragraph in another family and colour with
+    // italic, struck-out and link text.
+    edit.setHtml(
+        "<p><span style=\"font-family:'Vexolin Missing Sans'; font-size:16pt; font-weight:700\">Heading</span></p>"
+        "<p><span style=\"font-family:'DejaVu Serif'; font-size:10pt; color:#800000\">plain <i>italic</i> "
+        "<s>struck</s> <span style=\"color:#0000ff; text-decoration:underline\">link</span></span></p>");
+    const QString before = edit.toHtml();
+    std::vector<int> positions;  // of the characters, not the paragraph break
+    std::vector<QTextCharFormat> wanted;
+    for (int pos = 0; pos < edit.GetTextLen(); ++pos)
+      if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
+        positions.push_back(pos);
+        wanted.push_back(CharAt(edit, pos));
+        c.change(wanted.back());
+      }
+    FakeFontDialog dialog;
+    dialog.user = c.user;
+    menu.SetFontDialog(&dialog);
+    edit.selectAll();
+    RightClick();
+    Click(Font);
+    ASSERT_EQ(dialog.runs, 1);
+    EXPECT_TRUE(dialog.shownFont.bold()) << "the dialog starts from the heading";
+    EXPECT_EQ(dialog.shownFont.pointSize(), 16);
+
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      EXPECT_EQ(Attributes(CharAt(edit, positions[i])), Attributes(wanted[i])) << "character " << positions[i];
+    edit.Undo();
+    EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
+}
+
 TEST(FontDialogForm, ShowsAndReturnsFontAndColour) {
   // Qt's chooser can only select installed fonts: take two scalable ones of this machine that have bold.
   QStringList families;
@@ -979,6 +1061,154 @@ TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyl
     }
 }
 
+// A family comes with the selection's own weight and slant however the user reaches it: by clicking it, by typing
+// its name into the family list or with the arrow keys; also on the way there through a family that lacks them.
+TEST(FontDialogForm, AFamilyReachedAnyWayComesWithTheSelectionsStyle) {
+  // A family without a bold upright style, and right behind it one with such a style and the same first letter:
+  // typing the second's name from the entry before the first passes through the first.
+  const QStringList families = Entries(TFontDialogForm(QFont(), Qt::black), Families);
+  qsizetype behind = 0;
+  for (qsizetype row = 1; row < families.size() && behind == 0; ++row)
+    if (!HasStyle(families[row - 1], true, false) && HasStyle(families[row], true, false) &&
+        families[row - 1].front().toLower() == families[row].front().toLower())
+      behind = row;
+  if (behind == 0) GTEST_SKIP() << "needs a family without bold next to one with bold, of the same first letter";
+  const QString lacking = families[behind - 1];
+  const QString target = families[behind];
+
+  const auto press = [](QWidget* view, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(view, &event);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const TFontDialogForm&)> reach;
+  };
+  const Case cases[] = {
+      {"click", [&](const TFontDialogForm& form) {
+         Pick(form, Families, lacking);
+         Pick(form, Families, target);
+       }},
+      {"arrow key", [&](const TFontDialogForm& form) {
+         Pick(form, Families, lacking);
+         press(View(form, Families), Qt::Key_Down);
+       }},
+      {"typing", [&](const TFontDialogForm& form) {
+         Pick(form, Families, families[(behind + families.size() - 2) % families.size()]);
+         for (const QChar letter : target)
+           press(View(form, Families), static_cast<Qt::Key>(letter.toUpper().unicode()), QString(letter));
+       }},
+  };
+  // Typed letters make one search however long the typing takes.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+    font.setBold(true);
+    TFontDialogForm form(font, Qt::black);
+    QStringList passed;
+    QObject::connect(form.FontChooser(), &QFontDialog::currentFontChanged,
+                     [&passed](const QFont& shown) { passed << shown.family(); });
+    c.reach(form);
+    EXPECT_TRUE(passed.contains(lacking)) << passed.join(", ").toStdString();
+    const QFont shown = form.FontChooser()->currentFont();
+    EXPECT_EQ(shown.family(), target);
+    EXPECT_TRUE(shown.bold()) << QFontDatabase::styleString(shown).toStdString();
+    EXPECT_FALSE(shown.italic());
+    const QFont selected = form.SelectedFont();
+    EXPECT_EQ(selected.family(), PlainFamilyName(target));
+    EXPECT_TRUE(selected.bold());
+    EXPECT_FALSE(selected.italic());
+  }
+  QApplication::setKeyboardInputInterval(interval);
+}
+
+// A family that lacks the selection's style and has no upright style either comes with the style of the
+// selection's weight, picked in the dialog or shown when it opens: bold upright text gets its bold italic.
+TEST(FontDialogForm, AFamilyWithoutTheStyleOrAnUprightOneKeepsTheWeight) {
+  struct Wanted {
+    const char* name;
+    bool bold, italic;
+  };
+  const Wanted wanted[] = {{"regular", false, false}, {"bold", true, false}, {"italic", false, true},
+                           {"bold italic", true, true}};
+  int shown = 0;
+  for (const QString& family : Entries(TFontDialogForm(QFont(), Qt::black), Families))
+    for (const Wanted& w : wanted) {
+      if (HasStyle(family, w.bold, w.italic) || HasStyle(family, false, false) ||
+          !HasStyle(family, w.bold, !w.italic))
+        continue;
+      SCOPED_TRACE(w.name);
+      SCOPED_TRACE(family.toStdString());
+      ++shown;
+      QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+      font.setBold(w.bold);
+      font.setItalic(w.italic);
+      TFontDialogForm picking(font, Qt::black);
+      Pick(picking, Families, family);
+      EXPECT_EQ(picking.FontChooser()->currentFont().bold(), w.bold);
+      EXPECT_EQ(picking.SelectedFont().bold(), w.bold);
+      EXPECT_EQ(picking.SelectedFont().italic(), !w.italic);
+
+      font.setFamily(family);
+      const TFontDialogForm opening(font, Qt::black);
+      EXPECT_EQ(opening.FontChooser()->currentFont().bold(), w.bold);
+      EXPECT_EQ(opening.SelectedFont().bold(), w.bold);
+    }
+  if (shown == 0) GTEST_SKIP() << "needs a family without upright styles that has styles of two weights";
+}
+
+// Enter anywhere in the dialog confirms it as OK does, and Escape cancels it. The chooser never closes on its own:
+// it stays in the dialog, and what it holds is what OK applies.
+TEST(FontDialogForm, EnterConfirmsTheWholeDialogAndTheChooserStays) {
+  // The size box is the one line edit of the chooser that takes typing; family and style show the lists.
+  const auto sizeBox = [](const TFontDialogForm& form) -> QWidget* {
+    for (QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+      if (!box->isReadOnly()) return box;
+    return nullptr;
+  };
+  const auto list = [](ChooserList which) {
+    return [which](const TFontDialogForm& form) -> QWidget* { return View(form, which); };
+  };
+  struct Case {
+    const char* name;
+    std::function<QWidget*(const TFontDialogForm&)> where;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QDialog::DialogCode result;
+  };
+  const Case cases[] = {
+      {"Return in the family list", list(Families), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"keypad Enter in the family list", list(Families), Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted},
+      {"Return in the style list", list(Styles), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Return in the size list", list(Sizes), Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Return in the size box", sizeBox, Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"keypad Enter in the size box", sizeBox, Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted},
+      {"Return in the colour list", [](const TFontDialogForm& form) -> QWidget* { return form.ColorList(); },
+       Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+      {"Escape in the family list", list(Families), Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+      {"Escape in the size box", sizeBox, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
+    font.setBold(true);
+    TFontDialogForm form(font, Qt::black);
+    Pick(form, Sizes, "20");
+    form.show();
+    QWidget* target = c.where(form);
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(target, &press);
+    EXPECT_FALSE(form.isVisible()) << "the dialog is closed";
+    EXPECT_EQ(form.result(), c.result);
+    EXPECT_FALSE(form.FontChooser()->isHidden()) << "the chooser stays in the dialog";
+    EXPECT_EQ(form.SelectedFont().pointSize(), 20);
+    EXPECT_TRUE(form.SelectedFont().bold());
+  }
+}
+
 // Picking a style or a size applies it; what is picked last counts, also when it is the style shown at first.
 TEST(FontDialogForm, WhatTheUserPicksApplies) {
   QFont font(QStringLiteral("Vexolin Missing Sans"), 10);
@@ -1041,7 +1271,8 @@ TEST_F(RichPopup, FontDialogWritesThePlainFamilyName) {
   QString picked;
   for (const QString& family : Entries(TFontDialogForm(QFont(), Qt::black), Families))
     if (family.endsWith(u']')) picked = family;
-  if (picked.isEmpty()) GTEST_SKIP() << "no family here comes from several foundries";
+  // The README's test command installs fonts-urw-base35, whose families come from two foundries.
+  if (picked.isEmpty()) GTEST_SKIP() << "no family here comes from several foundries, so Qt names none with one";
   const QString plain = picked.left(picked.lastIndexOf(u'[')).trimmed();
 
   FakeFontDialog dialog;
