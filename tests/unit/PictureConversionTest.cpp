@@ -12,7 +12,6 @@
 #include <iterator>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -246,8 +245,6 @@ TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
       "it's", "tab\tand\rreturn", "bell\a", "plain-name_1.~x",
   };
   const std::string rtf = "{\\rtf1\\ansi a{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}b\\par}";
-  const std::regex wmfImage(R"re(<img src="([A-Za-z0-9._~%-]*)" height="50" width="100" border="0"/>)re");
-  const std::regex nullImage(R"re(<img src="([A-Za-z0-9._~%-]*)" height="50" width="100" alt="([^"<>]*)" />)re");
   const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
   int n = 0;
   for (const std::string& name : names) {
@@ -264,16 +261,32 @@ TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
       EXPECT_TRUE(errors_.empty()) << name << ": " << errors_.front();
       EXPECT_EQ(html.find("<img"), html.rfind("<img")) << name;
 
-      std::smatch image;
-      ASSERT_TRUE(std::regex_search(html, image, null ? nullImage : wmfImage)) << name << "\n" << html;
-      EXPECT_EQ(PercentDecoded(image[1]), name + "_1.wmf");
-      // A control character that XML lacks shows as "?".
-      std::string alt = name + "_1.wmf";
-      std::replace(alt.begin(), alt.end(), '\a', '?');
-      if (null)
-        EXPECT_EQ(AttributeText(image[2]), alt);
-      else
-        EXPECT_TRUE(fs::exists(dir_ / folder / PercentDecoded(image[1]))) << name;
+      // <img src="..." height="50" width="100" then border="0"/> or alt="..." />
+      const std::size_t start = html.find("<img src=\"");
+      ASSERT_NE(start, std::string::npos) << name << "\n" << html;
+      const std::size_t srcEnd = html.find('"', start + 10);
+      const std::string src = html.substr(start + 10, srcEnd - start - 10);
+      EXPECT_EQ(src.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+                std::string::npos)
+          << name << ": " << src;
+      EXPECT_EQ(PercentDecoded(src), name + "_1.wmf");
+      const std::string sizes = "\" height=\"50\" width=\"100\"";
+      ASSERT_EQ(html.compare(srcEnd, sizes.size(), sizes), 0) << name << "\n" << html;
+      const std::size_t rest = srcEnd + sizes.size();
+      if (null) {
+        ASSERT_EQ(html.compare(rest, 6, " alt=\""), 0) << name << "\n" << html;
+        const std::size_t altEnd = html.find('"', rest + 6);
+        const std::string alt = html.substr(rest + 6, altEnd - rest - 6);
+        EXPECT_EQ(alt.find_first_of("<>"), std::string::npos) << name << ": " << alt;
+        EXPECT_EQ(html.compare(altEnd, 4, "\" />"), 0) << name << "\n" << html;
+        // A control character that XML lacks shows as "?".
+        std::string text = name + "_1.wmf";
+        std::replace(text.begin(), text.end(), '\a', '?');
+        EXPECT_EQ(AttributeText(alt), text);
+      } else {
+        EXPECT_EQ(html.compare(rest, 13, " border=\"0\"/>"), 0) << name << "\n" << html;
+        EXPECT_TRUE(fs::exists(dir_ / folder / PercentDecoded(src))) << name;
+      }
 
       if (haveXmllint) {
         const fs::path copy = dir_ / folder / "copy.xhtml";
