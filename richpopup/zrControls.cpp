@@ -479,31 +479,24 @@ constexpr TNamedColor kStandardColors[] = {
     {QT_TRANSLATE_NOOP("vexolin::TFontDialogForm", "White"), qRgb(255, 255, 255)},
 };
 
-// The style of the family that is as bold and as italic as font, of the nearest weight; else the family's regular
-// style; else, in a family without one, the style that keeps font's boldness first and its slant second, such as
-// "Bold Italic" for bold upright text where the family has italic styles only. Of styles that differ in width only,
-// such as "Bold" and "Condensed Bold", the shorter name is the plain one.
+// The style of the family that is as bold and as italic as font, of the nearest weight. Where the family has no
+// such style, the weight comes first: "Bold" for bold italic text where the family has no "Bold Italic", "Bold
+// Italic" for bold upright text where it has italic styles only. Of styles that differ in width only, such as
+// "Bold" and "Condensed Bold", the shorter name is the plain one.
 QString NearestStyle(const QString& family, const QFont& font) {
-  const QStringList styles = QFontDatabase::styles(family);
-  const auto nearest = [&](int weight, bool bold, bool italic) {
-    using TDistance = std::tuple<bool, bool, int, qsizetype>;
-    QString best;
-    TDistance least;
-    for (const QString& style : styles) {
-      const QFont candidate = QFontDatabase::font(family, style, 12);
-      const TDistance distance{candidate.bold() != bold, candidate.italic() != italic,
-                               std::abs(candidate.weight() - weight), style.size()};
-      if (best.isNull() || distance < least) {
-        best = style;
-        least = distance;
-      }
+  using TDistance = std::tuple<bool, bool, int, qsizetype>;
+  QString best;
+  TDistance least;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont candidate = QFontDatabase::font(family, style, 12);
+    const TDistance distance{candidate.bold() != font.bold(), candidate.italic() != font.italic(),
+                             std::abs(candidate.weight() - font.weight()), style.size()};
+    if (best.isNull() || distance < least) {
+      best = style;
+      least = distance;
     }
-    return std::pair{best, !std::get<0>(least) && !std::get<1>(least)};
-  };
-  const auto [style, matches] = nearest(font.weight(), font.bold(), font.italic());
-  if (matches) return style;
-  const auto [regular, isRegular] = nearest(QFont::Normal, false, false);
-  return isRegular ? regular : style;
+  }
+  return best;
 }
 
 // Qt's font dialog as a part of TFontDialogForm. What would close it as a dialog of its own closes the form

@@ -192,7 +192,7 @@ public:
 private:
   // Records what the user changed in the chooser. A family that the user reaches, by a click, by typing or with
   // the arrow keys, comes with the weight and slant of the style the user picked last, or else of the font the form
-  // started with, where it has them; else with its regular style; else with the style that keeps the boldness.
+  // started with, where it has them; else with the style that keeps the weight first.
   void ChooserChanged();
   // What SelectedFont gives while the chooser shows chosen.
   QFont Selected(const QFont& chosen) const;

@@ -1012,9 +1012,9 @@ bool HasStyle(const QString& family, bool bold, bool italic) {
 }  // namespace
 
 // A family, picked in the dialog or shown when it opens, comes with the selection's weight and slant where it
-// has them and else with its regular style. Qt keeps a style by its name and otherwise takes the family's first
-// style, which may be italic.
-TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyle) {
+// has them and else with the style that keeps the weight first. Qt keeps a style by its name and otherwise takes
+// the family's first style, which may be italic.
+TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrKeepsTheWeight) {
   const QStringList families = Entries(TFontDialogForm(QFont(), Qt::black), Families);
   const bool trap = std::any_of(families.begin(), families.end(), [](const QString& family) {
     const QStringList styles = QFontDatabase::styles(family);
@@ -1028,15 +1028,12 @@ TEST(FontDialogForm, AFamilyComesWithTheSelectionsWeightAndSlantOrItsRegularStyl
   };
   const Wanted wanted[] = {{"regular", false, false}, {"bold", true, false}, {"italic", false, true},
                            {"bold italic", true, true}};
-  // What a form shows and applies for family when the selection wants w.
+  // What a form shows and applies for family when the selection wants w: its weight and slant where the family
+  // has them, else the weight first.
   const auto expectStyle = [](const QFont& font, const QString& family, const Wanted& w) {
-    if (HasStyle(family, w.bold, w.italic)) {
-      EXPECT_EQ(font.bold(), w.bold);
-      EXPECT_EQ(font.italic(), w.italic);
-    } else if (HasStyle(family, false, false)) {
-      EXPECT_FALSE(font.bold());
-      EXPECT_FALSE(font.italic());
-    }
+    const bool bold = HasStyle(family, w.bold, false) || HasStyle(family, w.bold, true) ? w.bold : !w.bold;
+    EXPECT_EQ(font.bold(), bold);
+    EXPECT_EQ(font.italic(), HasStyle(family, bold, w.italic) ? w.italic : !w.italic);
   };
   for (const QString& family : families)
     for (const Wanted& w : wanted) {
