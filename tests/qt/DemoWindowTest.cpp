@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "VexolinXHTML.h"
 #include "umain.h"
@@ -604,6 +605,53 @@ TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
   ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
   window_->SetDirectory(home);
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+}
+
+// The file list shows the folder's "*.rtf" files and nothing else, whatever
+// folders were visited before: a subfolder chosen and left again, one below
+// it, or one whose name matches the mask, is no row of the list, so that the
+// first row is still the first file.
+TEST_F(DemoWindow, VisitedSubfoldersStayOutOfTheFileList) {
+  UseOutput();
+  const QDir home(QDir(dir_.path()).absolutePath());
+  for (const char* name : {"a.rtf", "b.rtf"}) WriteFile(home.filePath(QLatin1String(name)), kSampleRtf);
+  for (const char* folder : {"sub/inner", "folder.rtf"}) ASSERT_TRUE(home.mkpath(QLatin1String(folder)));
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  auto* files = Child<QListView>("FileListBox1");
+  const auto listed = [&] {
+    QStringList names;
+    for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
+      names << files->model()->index(row, 0, files->rootIndex()).data().toString();
+    names.sort();
+    return names.join(u' ').toStdString();
+  };
+  ASSERT_TRUE(WaitFor([&] { return listed() == "a.rtf b.rtf"; }));
+  const struct {
+    const char* name;
+    const char* visited;  // below the scratch folder
+    bool inTheTree;       // chosen in the folder list, else set by the program
+  } visits[] = {
+      {"a subfolder chosen in the folder list", "sub", true},
+      {"a folder whose name matches the mask", "folder.rtf", true},
+      {"a folder two levels down", "sub/inner", false},
+  };
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.name);
+    const QString visited = home.filePath(QLatin1String(visit.visited));
+    if (visit.inTheTree)
+      folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(visited));
+    else
+      window_->SetDirectory(visited);
+    ASSERT_EQ(window_->GetDirectory(), visited);
+    ASSERT_TRUE(WaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 0; }));
+    folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(home.path()));
+    ASSERT_EQ(window_->GetDirectory(), home.path());
+    ASSERT_TRUE(WaitFor([&] { return listed().find("b.rtf") != std::string::npos; }));
+    EXPECT_EQ(listed(), "a.rtf b.rtf");
+    // The first row is the first file: the file road converts it.
+    files->setCurrentIndex(files->model()->index(0, 0, files->rootIndex()));
+    EXPECT_EQ(window_->SelectedFileName(), home.filePath(QStringLiteral("a.rtf")));
+  }
 }
 
 // A selected file that another program deletes takes the selection with it,
