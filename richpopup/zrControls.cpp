@@ -267,25 +267,28 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   // empty paragraph that is no part of it.
   QTextBlock first = pasted.begin();
   if (first.length() == 1 && first.next().textList() != nullptr) first = first.next();
-  // A copy that takes paragraph marks along ends in the empty start of the paragraph behind the last of them.
+  // A copy that takes paragraph marks along ends in what it took of the paragraph behind the last of them: its
+  // start, which is empty when the copy ends at a mark.
   const QTextBlock last = pasted.lastBlock();
   QTextCursor cursor = textCursor();
   const int start = cursor.selectionStart();
-  const bool wholeParagraphs = first != last && last.length() == 1 && pasted.rootFrame()->childFrames().isEmpty() &&
-                               document()->findBlock(start).position() == start;
-  if (first != last && !wholeParagraphs) {
+  const bool atParagraphStart =
+      pasted.rootFrame()->childFrames().isEmpty() && document()->findBlock(start).position() == start;
+  if (first != last && !atParagraphStart) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
+  // The text of a pasted paragraph, with its character formatting, at the cursor; the first run replaces the
+  // selection.
+  const auto insertText = [&cursor](const QTextBlock& paragraph) {
+    for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+      cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+  };
   cursor.beginEditBlock();  // one step to undo
-  if (first == last) {
-    // A copy from within one paragraph goes into the paragraph at the caret.
-    for (auto it = first.begin(); !it.atEnd(); ++it)
-      cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
-  } else {
-    // Whole paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and
-    // mark. A pasted bullet joins the list of the paragraph before it or behind it when that list is of the
-    // same kind; the other lists of the copy come in as new ones.
+  if (first != last) {
+    // Paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and mark. A
+    // pasted bullet joins the list of the paragraph before it or behind it when that list is of the same kind;
+    // the other lists of the copy come in as new ones.
     cursor.removeSelectedText();
     std::map<const QTextList*, QTextList*> lists;  // pasted list -> the one here
     for (QTextBlock paragraph = first; paragraph != last; paragraph = paragraph.next()) {
@@ -304,11 +307,13 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         else
           here->add(cursor.block());
       }
-      for (auto it = paragraph.begin(); !it.atEnd(); ++it)
-        cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+      insertText(paragraph);
       cursor.movePosition(QTextCursor::NextBlock);
     }
   }
+  // The copy's last paragraph, which has no mark of its own, goes into the paragraph at the caret, as a copy
+  // from within one paragraph does.
+  insertText(last);
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();

@@ -127,8 +127,9 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
-  // caret with its character formatting only; whole paragraphs, copied with their marks, go in before the
-  // paragraph at whose start the caret stands, with their bullets; anything else is inserted as Qt inserts it.
+  // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
+  // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins
+  // that paragraph as its start; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.

@@ -37,6 +37,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "VexolinXHTML.h"
 #include "umain.h"
@@ -465,33 +467,62 @@ TEST_F(DemoWindow, RichEditRoadWritesTheScratchFileAndTheOutput) {
   EXPECT_EQ(shell_->Opened.size(), 3);
 }
 
-// A whole bullet copied with its mark (Home, Shift+Down) and pasted at the start of the next one: the markup
-// has one list of three items, and no empty paragraph splits it.
-TEST_F(DemoWindow, AWholeBulletPastedAtTheStartOfAnotherStaysInTheList) {
-  UseOutput();
-  Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-  auto* edit = Child<TRichEdit>("RichEdit2");
-  const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(edit, &event);
+// A bullet line copied from its start, with its mark (Home, Shift+Down), on
+// to the end of the text (Home, Shift+Ctrl+End) or into the next line (Home,
+// Shift+Down, Shift+Right), and pasted at the start of the next bullet: the
+// markup has one list of three items, and no empty paragraph splits it.
+TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
+  const QTextBlock sample = Sample()->begin().next();
+  const QString change = sample.text();
+  const QString add = sample.next().text();
+  const struct {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after Home
+    QString copied;
+    QString third;  // the text of the third bullet afterwards
+  } cases[] = {
+      {"a whole bullet", {{Qt::Key_Down, Qt::ShiftModifier}}, change + QChar::ParagraphSeparator, add},
+      {"to the end of the text",
+       {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}},
+       change + QChar::ParagraphSeparator + add,
+       add + add},
+      {"into the next line",
+       {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+       change + QChar::ParagraphSeparator + add.left(2),
+       add.left(2) + add},
   };
-  const QTextBlock second = Sample()->begin().next();
-  edit->Select(second.position() + 5, 0);
-  press(Qt::Key_Home, Qt::NoModifier);
-  press(Qt::Key_Down, Qt::ShiftModifier);
-  ASSERT_EQ(edit->GetSelStart(), second.position());
-  ASSERT_EQ(edit->GetSelLength(), second.length());
-  press(Qt::Key_C, Qt::ControlModifier);
-  edit->Select(second.next().position(), 0);
-  press(Qt::Key_V, Qt::ControlModifier);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.reset();
+    window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
+    window_->show();
+    UseOutput();
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* edit = Child<TRichEdit>("RichEdit2");
+    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(edit, &event);
+    };
+    const QTextBlock second = Sample()->begin().next();
+    edit->Select(second.position() + 5, 0);
+    press(Qt::Key_Home, Qt::NoModifier);
+    for (const auto& [key, modifiers] : c.keys) press(key, modifiers);
+    ASSERT_EQ(edit->GetSelStart(), second.position());
+    ASSERT_EQ(edit->textCursor().selectedText(), c.copied);
+    press(Qt::Key_C, Qt::ControlModifier);
+    edit->Select(Sample()->begin().next().next().position(), 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Sample()->blockCount(), 4);
+    EXPECT_EQ(Sample()->lastBlock().text(), c.third);
 
-  window_->ConvertRichEdit();
-  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
-  const QByteArray html = ReadAll(output_);
-  EXPECT_EQ(html.count("<ul>"), 1) << html.data();
-  EXPECT_EQ(html.count("<li>"), 3) << html.data();
-  EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
-  EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+    window_->ConvertRichEdit();
+    ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+    const QByteArray html = ReadAll(output_);
+    EXPECT_EQ(html.count("<ul>"), 1) << html.data();
+    EXPECT_EQ(html.count("<li>"), 3) << html.data();
+    EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
+    EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+  }
 }
 
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {

@@ -375,15 +375,17 @@ TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
   }
 }
 
-// Whole paragraphs, copied with their marks, and pasted at the start of a paragraph go in before it, exactly
-// as they were copied: with their bullets, in the list they come next to, without an empty paragraph; the
-// paragraph they are pasted before keeps its own formatting.
-TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
+// Paragraphs copied with their marks and pasted at the start of a paragraph go in before it, exactly as they
+// were copied: with their bullets, in the list they come next to, without an empty paragraph. What the copy
+// takes along behind its last mark joins the paragraph at the caret, as its start. The paragraph pasted into
+// keeps its own formatting, and the paste is one step to undo.
+TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
   enum class How { Menu, CtrlV };
   struct Case {
     const char* name;
-    int fromParagraph, count;  // the paragraphs copied
-    int toParagraph;           // pasted at its start
+    int fromParagraph, fromOffset, count;  // the copy starts there and takes count paragraph marks along ...
+    int tail;                              // ... and that many characters behind the last; -1: up to the end
+    int toParagraph;                       // pasted at its start
     How how;
     std::vector<const char*> result;  // "* " marks a bullet
   };
@@ -392,13 +394,23 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
   const char* const add = "* To add a hyperlink";
   const char* const read = "* To read the documentation";
   const Case cases[] = {
-      {"a bullet before the next one", 1, 1, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
-      {"the same by Ctrl+V", 1, 1, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
-      {"a bullet before the first one", 2, 1, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
-      {"a bullet before the heading", 3, 1, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
-      {"two bullets before a plain paragraph", 1, 2, 4, How::Menu,
+      {"a bullet before the next one", 1, 0, 1, 0, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
+      {"the same by Ctrl+V", 1, 0, 1, 0, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
+      {"a bullet before the first one", 2, 0, 1, 0, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
+      {"a bullet before the heading", 3, 0, 1, 0, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
+      {"two bullets before a plain paragraph", 1, 0, 2, 0, 4, How::Menu,
        {heading, change, add, read, change, add, "Thanks"}},
-      {"the heading before a bullet", 0, 1, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+      {"the heading before a bullet", 0, 0, 1, 0, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+      {"a bullet and the start of the next one", 1, 0, 1, 3, 3, How::Menu,
+       {heading, change, add, change, "* To To read the documentation", "Thanks"}},
+      {"the same by Ctrl+V", 1, 0, 1, 3, 3, How::CtrlV,
+       {heading, change, add, change, "* To To read the documentation", "Thanks"}},
+      {"from a bullet to the end", 3, 0, 1, -1, 2, How::Menu,
+       {heading, change, read, "* ThanksTo add a hyperlink", read, "Thanks"}},
+      {"two bullets and the start of a plain paragraph before the heading", 2, 0, 2, 3, 0, How::CtrlV,
+       {add, read, "ThaRichEdit to (X)HTML conversion", change, add, read, "Thanks"}},
+      {"from within the heading into a bullet", 0, 9, 1, 2, 4, How::Menu,
+       {heading, change, add, read, "to (X)HTML conversion", "ToThanks"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,8 +425,10 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
     edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
     const QString before = edit.toHtml();
 
-    const int from = Paragraph(edit, c.fromParagraph).position();
-    edit.Select(from, Paragraph(edit, c.fromParagraph + c.count).position() - from);
+    const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
+    const QTextBlock tail = Paragraph(edit, c.fromParagraph + c.count);
+    const int tailLength = c.tail < 0 ? tail.length() - 1 : c.tail;
+    edit.Select(from, tail.position() + tailLength - from);
     RightClick();
     Click(Copy);
 
@@ -443,8 +457,8 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
     }
     const int heldHeading = c.toParagraph == 0 ? c.count : 0;
     EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
-    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position())
-        << "the caret stands behind the pasted paragraphs";
+    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position() + tailLength)
+        << "the caret stands behind the pasted text";
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
   }
