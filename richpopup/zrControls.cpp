@@ -355,24 +355,73 @@ TBulletPlace BulletPlace(const QTextBlock& block) {
   return place;
 }
 
+// The place of the bullet of block when it is one that the edit moves: a bullet of the main text. Paragraphs in
+// tables and other frames have backgrounds of their own: they keep Qt's place, as do paragraphs without a
+// bullet; for them the place is empty, with no shift.
+TBulletPlace MovablePlace(const QTextBlock& block) {
+  const QTextList* list = block.textList();
+  if (list == nullptr || !IsBulletStyle(list->format().style()) ||
+      QTextCursor(block).currentFrame() != block.document()->rootFrame())
+    return {};
+  return BulletPlace(block);
+}
+
 }  // namespace
 
+QPoint TRichEdit::ScrollOffset() const {
+  const QScrollBar* horizontal = horizontalScrollBar();
+  const int x = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
+  return {x, verticalScrollBar()->value()};
+}
+
 void TRichEdit::paintEvent(QPaintEvent* event) {
+  WatchLayout();
   QTextEdit::paintEvent(event);
   QPainter painter(viewport());
-  const QScrollBar* horizontal = horizontalScrollBar();
-  const int xOffset = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
-  const QPoint offset(xOffset, verticalScrollBar()->value());
+  const QPoint offset = ScrollOffset();
   painter.translate(-offset);
   MoveBulletsToBaselines(painter, QRectF(event->rect().translated(offset)));
+}
+
+void TRichEdit::WatchLayout() {
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (layout == FWatchedLayout) return;
+  disconnect(FLayoutUpdates);
+  FWatchedLayout = layout;
+  FLayoutUpdates = connect(layout, &QAbstractTextDocumentLayout::update, this, &TRichEdit::RepaintMovedBullets);
+  FMovedBullets = MovedBullets();
+}
+
+std::vector<QRectF> TRichEdit::MovedBullets() const {
+  std::vector<QRectF> areas;
+  for (const QTextList* list : document()->findChildren<QTextList*>(Qt::FindDirectChildrenOnly)) {
+    for (int item = 0; item < list->count(); ++item) {
+      const TBulletPlace place = MovablePlace(list->item(item));
+      if (place.Shift != 0) areas.push_back(place.Area.translated(0, place.Shift));
+    }
+  }
+  return areas;
+}
+
+void TRichEdit::RepaintMovedBullets() {
+  // Qt repaints what the change laid out anew; a bullet moved up onto its baseline sticks out above that.
+  std::vector<QRectF> now = MovedBullets();
+  const QPoint offset = ScrollOffset();
+  const auto repaintAllBut = [&](const std::vector<QRectF>& areas, const std::vector<QRectF>& others) {
+    for (const QRectF& area : areas)
+      if (std::find(others.begin(), others.end(), area) == others.end())
+        viewport()->update(area.translated(-offset).toAlignedRect());
+  };
+  repaintAllBut(FMovedBullets, now);  // where bullets were drawn and are no more
+  repaintAllBut(now, FMovedBullets);  // where bullets are drawn now and were not
+  FMovedBullets = std::move(now);
 }
 
 void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
   QTextDocument& doc = *document();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const QTextFrame* root = doc.rootFrame();
   const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
-  const QBrush rootBackground = root->frameFormat().background();
+  const QBrush rootBackground = doc.rootFrame()->frameFormat().background();
 
   // What Qt paints a bullet with: the palette, and the selections that may cover the paragraph's start.
   QAbstractTextDocumentLayout::PaintContext context;
@@ -392,11 +441,7 @@ void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
   for (; block.isValid(); block = block.next()) {
     const QRectF bounds = layout->blockBoundingRect(block);
     if (bounds.top() > area.bottom()) break;
-    // Paragraphs in tables and other frames have backgrounds of their own: they keep Qt's place.
-    const QTextList* list = block.textList();
-    if (list == nullptr || !IsBulletStyle(list->format().style()) || QTextCursor(block).currentFrame() != root)
-      continue;
-    const TBulletPlace place = BulletPlace(block);
+    const TBulletPlace place = MovablePlace(block);
     const QRectF moved = place.Area.translated(0, place.Shift);
     if (place.Shift == 0 || !place.Area.united(moved).intersects(area)) continue;
 

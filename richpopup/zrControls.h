@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "VxEnumSet.h"
 
+class QAbstractTextDocumentLayout;
 class QComboBox;
 class QFontDialog;
 class QMimeData;
@@ -142,8 +144,20 @@ private:
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
   void MoveBulletsToBaselines(QPainter& painter, const QRectF& area);
+  // The position of the viewport in the document.
+  QPoint ScrollOffset() const;
+  // Where bullets are drawn moved, in document coordinates, by the layout as it is.
+  std::vector<QRectF> MovedBullets() const;
+  // Follows the document's layout, whose changes may move bullets.
+  void WatchLayout();
+  // After a change of the layout: repaints where a moved bullet was drawn and is drawn no more, and where one is
+  // drawn now and was not.
+  void RepaintMovedBullets();
 
   QPointer<TPopupMenu> FPopupMenu;
+  QPointer<QAbstractTextDocumentLayout> FWatchedLayout;
+  QMetaObject::Connection FLayoutUpdates;
+  std::vector<QRectF> FMovedBullets;  // as of the layout's last change
 };
 
 // True when the clipboard holds data that can be pasted as text.

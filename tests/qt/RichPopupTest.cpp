@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -739,6 +740,76 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     EXPECT_TRUE(shot.copy(0, below, shot.width(), shot.height() - below) ==
                 unmarked.copy(0, below, unmarked.width(), unmarked.height() - below))
         << "the paragraphs below look as they did";
+  }
+}
+
+// What the window shows of the edit's viewport: the pixels that the paintings so far have left in the window's
+// backing store, which a repaint changes only inside the region it was asked for.
+QImage OnScreen(TRichEdit& edit) {
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();  // the repaints asked for so far
+  const auto* window = static_cast<const QImage*>(edit.backingStore()->paintDevice());
+  return window->copy(QRect(edit.viewport()->mapTo(&edit, QPoint(0, 0)), edit.viewport()->size()));
+}
+
+// A bullet that moves up onto its line's baseline sticks out above its paragraph. An edit of that paragraph that
+// moves the bullet leaves on screen exactly what a painting of the whole edit shows: no part of the bullet where
+// it stood before, all of it where it stands now.
+TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
+  struct Case {
+    const char* name;
+    TRichEdit::TAlignment alignment;  // of the line before the edit
+    std::function<void(TRichEdit&, int line)> change;
+  };
+  const auto type = [](TRichEdit& edit, int at, const char* text) {
+    edit.Select(at, 0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QLatin1String(text));
+    QApplication::sendEvent(&edit, &key);
+  };
+  const Case cases[] = {
+      {"centred", TRichEdit::taLeftJustify,
+       [](TRichEdit& edit, int line) {
+         edit.Select(line, 0);
+         edit.SetParaAlignment(TRichEdit::taCenter);
+       }},
+      {"typed into, centred", TRichEdit::taCenter,
+       [&](TRichEdit& edit, int line) { type(edit, line + 6, "xxxxxxxx"); }},
+      {"typed into at its start, in the mark's size", TRichEdit::taLeftJustify,
+       [&](TRichEdit& edit, int line) { type(edit, line, "x"); }},
+      {"its text made larger", TRichEdit::taLeftJustify,
+       [](TRichEdit& edit, int line) {
+         edit.Select(line, edit.document()->findBlock(line).length() - 1);
+         QFont larger = edit.GetSelFont();
+         larger.setPointSize(16);
+         edit.SetSelFont(larger);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    edit.resize(300, 200);
+    edit.setCursorWidth(0);  // no caret that blinks
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText("Plain bullet\nTo change the text style\nPlain bullet");
+    edit.selectAll();
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    const int line = edit.document()->findBlockByNumber(1).position();
+    edit.Select(line, 0);
+    edit.SetParaAlignment(c.alignment);
+    // The line's mark, the break before it, in 24 points: its bullet moves up onto the line's baseline.
+    edit.Select(line - 1, 1);
+    QFont mark = edit.GetSelFont();
+    mark.setPointSize(24);
+    edit.SetSelFont(mark);
+    edit.Select(0, 0);
+    edit.show();
+    const QImage before = OnScreen(edit);
+    c.change(edit, line);
+    const QImage after = OnScreen(edit);
+    ASSERT_TRUE(after != before) << "the edit changed what is shown";
+    edit.viewport()->repaint();
+    EXPECT_TRUE(OnScreen(edit) == after) << "a painting of the whole edit changes nothing";
   }
 }
 
