@@ -677,7 +677,10 @@ TEST_F(DemoWindow, VisitedSubfoldersStayOutOfTheFileList) {
     ASSERT_TRUE(WaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 0; }));
     folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(home.path()));
     ASSERT_EQ(window_->GetDirectory(), home.path());
-    ASSERT_TRUE(WaitFor([&] { return listed().find("b.rtf") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::string names = listed();
+      return names.find("a.rtf") != std::string::npos && names.find("b.rtf") != std::string::npos;
+    }));
     EXPECT_EQ(listed(), "a.rtf b.rtf");
     // The first row is the first file: the file road converts it.
     files->setCurrentIndex(files->model()->index(0, 0, files->rootIndex()));
