@@ -230,22 +230,8 @@ QWidget* TfrmMain::BuildFilePage() {
   DirectoryListBox1->setHeaderHidden(true);
   DirectoryListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  FFileModel = new QFileSystemModel(this);
-  FFileModel->setFilter(QDir::Files);
-  FFileModel->setNameFilters({QStringLiteral("*.rtf")});
-  FFileModel->setNameFilterDisables(false);
-  // A file that goes while it is the list's current one takes the selection
-  // with it: the list would otherwise select a neighbour, a file the user
-  // never picked. Connected before the list gets the model, so that this runs
-  // before the list moves on.
-  connect(FFileModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-          [this](const QModelIndex& parent, int first, int last) {
-            const QModelIndex current = FileListBox1->currentIndex();
-            if (current.isValid() && current.parent() == parent && current.row() >= first && current.row() <= last)
-              FileListBox1->selectionModel()->clear();
-          });
+  // ChangeDirectory gives the list its model.
   FileListBox1 = Named(new QListView(Splitter1), "FileListBox1");
-  FileListBox1->setModel(FFileModel);
   FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   FileListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -703,11 +689,36 @@ void TfrmMain::SetDirectory(const QString& path) {
 void TfrmMain::ChangeDirectory(const QString& path) {
   const QString folder = QDir(path).absolutePath();
   if (!QDir::setCurrent(folder)) throw Exception("Cannot change to the folder \"" + ToAnsi(folder) + "\"");
-  // A file selected in the folder shown so far is no file of the new one.
-  if (folder != FDirectory) FileListBox1->selectionModel()->clear();
+  if (folder == FDirectory) return;
   FDirectory = folder;
-  FFileModel->setRootPath(folder);
-  FileListBox1->setRootIndex(FFileModel->index(folder));
+  ListFiles(folder);
+}
+
+void TfrmMain::ListFiles(const QString& folder) {
+  // A file model shows every folder that it was once asked for, its filter
+  // notwithstanding, and setting its root asks for the root: a subfolder that
+  // was listed once would stay a row of its parent. So each folder is listed
+  // by a model of its own. Its selection starts empty: a file selected in the
+  // folder shown so far is no file of the new one.
+  auto* model = new QFileSystemModel(this);
+  model->setFilter(QDir::Files);
+  model->setNameFilters({QStringLiteral("*.rtf")});
+  model->setNameFilterDisables(false);
+  // A file that goes while it is the list's current one takes the selection
+  // with it: the list would otherwise select a neighbour, a file the user
+  // never picked. Connected before the list gets the model, so that this runs
+  // before the list moves on.
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            const QModelIndex current = FileListBox1->currentIndex();
+            if (current.isValid() && current.parent() == parent && current.row() >= first && current.row() <= last)
+              FileListBox1->selectionModel()->clear();
+          });
+  const QModelIndex root = model->setRootPath(folder);
+  FileListBox1->setModel(model);
+  FileListBox1->setRootIndex(root);
+  if (FFileModel != nullptr) FFileModel->deleteLater();
+  FFileModel = model;
 }
 
 QString TfrmMain::SelectedFileName() const {

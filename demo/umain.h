@@ -102,6 +102,8 @@ private:
   // Makes the folder current and lists its files; the folder list is left
   // as it is.
   void ChangeDirectory(const QString& path);
+  // Shows the folder's "*.rtf" files in the file list, nothing selected.
+  void ListFiles(const QString& folder);
   void ShowStatus(const QString& text);
   void ApplySettings();
   // Hands the output file to the shell by its absolute name: a relative name

@@ -275,25 +275,28 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   // empty paragraph that is no part of it.
   QTextBlock first = pasted.begin();
   if (first.length() == 1 && first.next().textList() != nullptr) first = first.next();
-  // A copy that takes paragraph marks along ends in the empty start of the paragraph behind the last of them.
+  // A copy that takes paragraph marks along ends in what it took of the paragraph behind the last of them: its
+  // start, which is empty when the copy ends at a mark.
   const QTextBlock last = pasted.lastBlock();
   QTextCursor cursor = textCursor();
   const int start = cursor.selectionStart();
-  const bool wholeParagraphs = first != last && last.length() == 1 && pasted.rootFrame()->childFrames().isEmpty() &&
-                               document()->findBlock(start).position() == start;
-  if (first != last && !wholeParagraphs) {
+  const bool atParagraphStart =
+      pasted.rootFrame()->childFrames().isEmpty() && document()->findBlock(start).position() == start;
+  if (first != last && !atParagraphStart) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
+  // The text of a pasted paragraph, with its character formatting, at the cursor; the first run replaces the
+  // selection.
+  const auto insertText = [&cursor](const QTextBlock& paragraph) {
+    for (auto it = paragraph.begin(); !it.atEnd(); ++it)
+      cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+  };
   cursor.beginEditBlock();  // one step to undo
-  if (first == last) {
-    // A copy from within one paragraph goes into the paragraph at the caret.
-    for (auto it = first.begin(); !it.atEnd(); ++it)
-      cursor.insertText(it.fragment().text(), it.fragment().charFormat());  // the first one replaces the selection
-  } else {
-    // Whole paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and
-    // mark. A pasted bullet joins the list of the paragraph before it or behind it when that list is of the
-    // same kind; the other lists of the copy come in as new ones.
+  if (first != last) {
+    // Paragraphs pasted at the start of one go in before it, each with its own paragraph formatting and mark. A
+    // pasted bullet joins the list of the paragraph before it or behind it when that list is of the same kind;
+    // the other lists of the copy come in as new ones.
     cursor.removeSelectedText();
     std::map<const QTextList*, QTextList*> lists;  // pasted list -> the one here
     for (QTextBlock paragraph = first; paragraph != last; paragraph = paragraph.next()) {
@@ -312,11 +315,13 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         else
           here->add(cursor.block());
       }
-      for (auto it = paragraph.begin(); !it.atEnd(); ++it)
-        cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+      insertText(paragraph);
       cursor.movePosition(QTextCursor::NextBlock);
     }
   }
+  // The copy's last paragraph, which has no mark of its own, goes into the paragraph at the caret, as a copy
+  // from within one paragraph does.
+  insertText(last);
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
@@ -358,24 +363,73 @@ TBulletPlace BulletPlace(const QTextBlock& block) {
   return place;
 }
 
+// The place of the bullet of block when it is one that the edit moves: a bullet of the main text. Paragraphs in
+// tables and other frames have backgrounds of their own: they keep Qt's place, as do paragraphs without a
+// bullet; for them the place is empty, with no shift.
+TBulletPlace MovablePlace(const QTextBlock& block) {
+  const QTextList* list = block.textList();
+  if (list == nullptr || !IsBulletStyle(list->format().style()) ||
+      QTextCursor(block).currentFrame() != block.document()->rootFrame())
+    return {};
+  return BulletPlace(block);
+}
+
 }  // namespace
 
+QPoint TRichEdit::ScrollOffset() const {
+  const QScrollBar* horizontal = horizontalScrollBar();
+  const int x = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
+  return {x, verticalScrollBar()->value()};
+}
+
 void TRichEdit::paintEvent(QPaintEvent* event) {
+  WatchLayout();
   QTextEdit::paintEvent(event);
   QPainter painter(viewport());
-  const QScrollBar* horizontal = horizontalScrollBar();
-  const int xOffset = isRightToLeft() ? horizontal->maximum() - horizontal->value() : horizontal->value();
-  const QPoint offset(xOffset, verticalScrollBar()->value());
+  const QPoint offset = ScrollOffset();
   painter.translate(-offset);
   MoveBulletsToBaselines(painter, QRectF(event->rect().translated(offset)));
+}
+
+void TRichEdit::WatchLayout() {
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (layout == FWatchedLayout) return;
+  disconnect(FLayoutUpdates);
+  FWatchedLayout = layout;
+  FLayoutUpdates = connect(layout, &QAbstractTextDocumentLayout::update, this, &TRichEdit::RepaintMovedBullets);
+  FMovedBullets = MovedBullets();
+}
+
+std::vector<QRectF> TRichEdit::MovedBullets() const {
+  std::vector<QRectF> areas;
+  for (const QTextList* list : document()->findChildren<QTextList*>(Qt::FindDirectChildrenOnly)) {
+    for (int item = 0; item < list->count(); ++item) {
+      const TBulletPlace place = MovablePlace(list->item(item));
+      if (place.Shift != 0) areas.push_back(place.Area.translated(0, place.Shift));
+    }
+  }
+  return areas;
+}
+
+void TRichEdit::RepaintMovedBullets() {
+  // Qt repaints what the change laid out anew; a bullet moved up onto its baseline sticks out above that.
+  std::vector<QRectF> now = MovedBullets();
+  const QPoint offset = ScrollOffset();
+  const auto repaintAllBut = [&](const std::vector<QRectF>& areas, const std::vector<QRectF>& others) {
+    for (const QRectF& area : areas)
+      if (std::find(others.begin(), others.end(), area) == others.end())
+        viewport()->update(area.translated(-offset).toAlignedRect());
+  };
+  repaintAllBut(FMovedBullets, now);  // where bullets were drawn and are no more
+  repaintAllBut(now, FMovedBullets);  // where bullets are drawn now and were not
+  FMovedBullets = std::move(now);
 }
 
 void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
   QTextDocument& doc = *document();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const QTextFrame* root = doc.rootFrame();
   const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
-  const QBrush rootBackground = root->frameFormat().background();
+  const QBrush rootBackground = doc.rootFrame()->frameFormat().background();
 
   // What Qt paints a bullet with: the palette, and the selections that may cover the paragraph's start.
   QAbstractTextDocumentLayout::PaintContext context;
@@ -395,11 +449,7 @@ void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
   for (; block.isValid(); block = block.next()) {
     const QRectF bounds = layout->blockBoundingRect(block);
     if (bounds.top() > area.bottom()) break;
-    // Paragraphs in tables and other frames have backgrounds of their own: they keep Qt's place.
-    const QTextList* list = block.textList();
-    if (list == nullptr || !IsBulletStyle(list->format().style()) || QTextCursor(block).currentFrame() != root)
-      continue;
-    const TBulletPlace place = BulletPlace(block);
+    const TBulletPlace place = MovablePlace(block);
     const QRectF moved = place.Area.translated(0, place.Shift);
     if (place.Shift == 0 || !place.Area.united(moved).intersects(area)) continue;
 

@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "VxEnumSet.h"
 
+class QAbstractTextDocumentLayout;
 class QComboBox;
 class QFontDialog;
 class QMimeData;
@@ -129,8 +131,9 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
-  // caret with its character formatting only; whole paragraphs, copied with their marks, go in before the
-  // paragraph at whose start the caret stands, with their bullets; anything else is inserted as Qt inserts it.
+  // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
+  // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins
+  // that paragraph as its start; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.
@@ -143,8 +146,20 @@ private:
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
   void MoveBulletsToBaselines(QPainter& painter, const QRectF& area);
+  // The position of the viewport in the document.
+  QPoint ScrollOffset() const;
+  // Where bullets are drawn moved, in document coordinates, by the layout as it is.
+  std::vector<QRectF> MovedBullets() const;
+  // Follows the document's layout, whose changes may move bullets.
+  void WatchLayout();
+  // After a change of the layout: repaints where a moved bullet was drawn and is drawn no more, and where one is
+  // drawn now and was not.
+  void RepaintMovedBullets();
 
   QPointer<TPopupMenu> FPopupMenu;
+  QPointer<QAbstractTextDocumentLayout> FWatchedLayout;
+  QMetaObject::Connection FLayoutUpdates;
+  std::vector<QRectF> FMovedBullets;  // as of the layout's last change
 };
 
 // True when the clipboard holds data that can be pasted as text.

@@ -36,6 +36,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "VexolinXHTML.h"
 #include "umain.h"
@@ -464,33 +467,62 @@ TEST_F(DemoWindow, RichEditRoadWritesTheScratchFileAndTheOutput) {
   EXPECT_EQ(shell_->Opened.size(), 3);
 }
 
-// A whole bullet copied with its mark (Home, Shift+Down) and pasted at the start of the next one: the markup
-// has one list of three items, and no empty paragraph splits it.
-TEST_F(DemoWindow, AWholeBulletPastedAtTheStartOfAnotherStaysInTheList) {
-  UseOutput();
-  Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-  auto* edit = Child<TRichEdit>("RichEdit2");
-  const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(edit, &event);
+// A bullet line copied from its start, with its mark (Home, Shift+Down), on
+// to the end of the text (Home, Shift+Ctrl+End) or into the next line (Home,
+// Shift+Down, Shift+Right), and pasted at the start of the next bullet: the
+// markup has one list of three items, and no empty paragraph splits it.
+TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
+  const QTextBlock sample = Sample()->begin().next();
+  const QString change = sample.text();
+  const QString add = sample.next().text();
+  const struct {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after Home
+    QString copied;
+    QString third;  // the text of the third bullet afterwards
+  } cases[] = {
+      {"a whole bullet", {{Qt::Key_Down, Qt::ShiftModifier}}, change + QChar::ParagraphSeparator, add},
+      {"to the end of the text",
+       {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}},
+       change + QChar::ParagraphSeparator + add,
+       add + add},
+      {"into the next line",
+       {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+       change + QChar::ParagraphSeparator + add.left(2),
+       add.left(2) + add},
   };
-  const QTextBlock second = Sample()->begin().next();
-  edit->Select(second.position() + 5, 0);
-  press(Qt::Key_Home, Qt::NoModifier);
-  press(Qt::Key_Down, Qt::ShiftModifier);
-  ASSERT_EQ(edit->GetSelStart(), second.position());
-  ASSERT_EQ(edit->GetSelLength(), second.length());
-  press(Qt::Key_C, Qt::ControlModifier);
-  edit->Select(second.next().position(), 0);
-  press(Qt::Key_V, Qt::ControlModifier);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.reset();
+    window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
+    window_->show();
+    UseOutput();
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* edit = Child<TRichEdit>("RichEdit2");
+    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(edit, &event);
+    };
+    const QTextBlock second = Sample()->begin().next();
+    edit->Select(second.position() + 5, 0);
+    press(Qt::Key_Home, Qt::NoModifier);
+    for (const auto& [key, modifiers] : c.keys) press(key, modifiers);
+    ASSERT_EQ(edit->GetSelStart(), second.position());
+    ASSERT_EQ(edit->textCursor().selectedText(), c.copied);
+    press(Qt::Key_C, Qt::ControlModifier);
+    edit->Select(Sample()->begin().next().next().position(), 0);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Sample()->blockCount(), 4);
+    EXPECT_EQ(Sample()->lastBlock().text(), c.third);
 
-  window_->ConvertRichEdit();
-  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
-  const QByteArray html = ReadAll(output_);
-  EXPECT_EQ(html.count("<ul>"), 1) << html.data();
-  EXPECT_EQ(html.count("<li>"), 3) << html.data();
-  EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
-  EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+    window_->ConvertRichEdit();
+    ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+    const QByteArray html = ReadAll(output_);
+    EXPECT_EQ(html.count("<ul>"), 1) << html.data();
+    EXPECT_EQ(html.count("<li>"), 3) << html.data();
+    EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
+    EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+  }
 }
 
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {
@@ -604,6 +636,56 @@ TEST_F(DemoWindow, ChoosingAnotherFolderDropsTheSelectedFile) {
   ASSERT_TRUE(SelectFile(QStringLiteral("report.rtf")));
   window_->SetDirectory(home);
   EXPECT_EQ(window_->SelectedFileName(), dir_.filePath(QStringLiteral("report.rtf")));
+}
+
+// The file list shows the folder's "*.rtf" files and nothing else, whatever
+// folders were visited before: a subfolder chosen and left again, one below
+// it, or one whose name matches the mask, is no row of the list, so that the
+// first row is still the first file.
+TEST_F(DemoWindow, VisitedSubfoldersStayOutOfTheFileList) {
+  UseOutput();
+  const QDir home(QDir(dir_.path()).absolutePath());
+  for (const char* name : {"a.rtf", "b.rtf"}) WriteFile(home.filePath(QLatin1String(name)), kSampleRtf);
+  for (const char* folder : {"sub/inner", "folder.rtf"}) ASSERT_TRUE(home.mkpath(QLatin1String(folder)));
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  auto* files = Child<QListView>("FileListBox1");
+  const auto listed = [&] {
+    QStringList names;
+    for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
+      names << files->model()->index(row, 0, files->rootIndex()).data().toString();
+    names.sort();
+    return names.join(u' ').toStdString();
+  };
+  ASSERT_TRUE(WaitFor([&] { return listed() == "a.rtf b.rtf"; }));
+  const struct {
+    const char* name;
+    const char* visited;  // below the scratch folder
+    bool inTheTree;       // chosen in the folder list, else set by the program
+  } visits[] = {
+      {"a subfolder chosen in the folder list", "sub", true},
+      {"a folder whose name matches the mask", "folder.rtf", true},
+      {"a folder two levels down", "sub/inner", false},
+  };
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.name);
+    const QString visited = home.filePath(QLatin1String(visit.visited));
+    if (visit.inTheTree)
+      folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(visited));
+    else
+      window_->SetDirectory(visited);
+    ASSERT_EQ(window_->GetDirectory(), visited);
+    ASSERT_TRUE(WaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 0; }));
+    folders->setCurrentIndex(qobject_cast<QFileSystemModel*>(folders->model())->index(home.path()));
+    ASSERT_EQ(window_->GetDirectory(), home.path());
+    ASSERT_TRUE(WaitFor([&] {
+      const std::string names = listed();
+      return names.find("a.rtf") != std::string::npos && names.find("b.rtf") != std::string::npos;
+    }));
+    EXPECT_EQ(listed(), "a.rtf b.rtf");
+    // The first row is the first file: the file road converts it.
+    files->setCurrentIndex(files->model()->index(0, 0, files->rootIndex()));
+    EXPECT_EQ(window_->SelectedFileName(), home.filePath(QStringLiteral("a.rtf")));
+  }
 }
 
 // A selected file that another program deletes takes the selection with it,

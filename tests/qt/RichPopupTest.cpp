@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -389,15 +390,17 @@ TEST_F(RichPopup, PasteFromWithinOneParagraphGoesInline) {
   }
 }
 
-// Whole paragraphs, copied with their marks, and pasted at the start of a paragraph go in before it, exactly
-// as they were copied: with their bullets, in the list they come next to, without an empty paragraph; the
-// paragraph they are pasted before keeps its own formatting.
-TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
+// Paragraphs copied with their marks and pasted at the start of a paragraph go in before it, exactly as they
+// were copied: with their bullets, in the list they come next to, without an empty paragraph. What the copy
+// takes along behind its last mark joins the paragraph at the caret, as its start. The paragraph pasted into
+// keeps its own formatting, and the paste is one step to undo.
+TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
   enum class How { Menu, CtrlV };
   struct Case {
     const char* name;
-    int fromParagraph, count;  // the paragraphs copied
-    int toParagraph;           // pasted at its start
+    int fromParagraph, fromOffset, count;  // the copy starts there and takes count paragraph marks along ...
+    int tail;                              // ... and that many characters behind the last; -1: up to the end
+    int toParagraph;                       // pasted at its start
     How how;
     std::vector<const char*> result;  // "* " marks a bullet
   };
@@ -406,13 +409,23 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
   const char* const add = "* To add a hyperlink";
   const char* const read = "* To read the documentation";
   const Case cases[] = {
-      {"a bullet before the next one", 1, 1, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
-      {"the same by Ctrl+V", 1, 1, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
-      {"a bullet before the first one", 2, 1, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
-      {"a bullet before the heading", 3, 1, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
-      {"two bullets before a plain paragraph", 1, 2, 4, How::Menu,
+      {"a bullet before the next one", 1, 0, 1, 0, 2, How::Menu, {heading, change, change, add, read, "Thanks"}},
+      {"the same by Ctrl+V", 1, 0, 1, 0, 2, How::CtrlV, {heading, change, change, add, read, "Thanks"}},
+      {"a bullet before the first one", 2, 0, 1, 0, 1, How::Menu, {heading, add, change, add, read, "Thanks"}},
+      {"a bullet before the heading", 3, 0, 1, 0, 0, How::CtrlV, {read, heading, change, add, read, "Thanks"}},
+      {"two bullets before a plain paragraph", 1, 0, 2, 0, 4, How::Menu,
        {heading, change, add, read, change, add, "Thanks"}},
-      {"the heading before a bullet", 0, 1, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+      {"the heading before a bullet", 0, 0, 1, 0, 2, How::CtrlV, {heading, change, heading, add, read, "Thanks"}},
+      {"a bullet and the start of the next one", 1, 0, 1, 3, 3, How::Menu,
+       {heading, change, add, change, "* To To read the documentation", "Thanks"}},
+      {"the same by Ctrl+V", 1, 0, 1, 3, 3, How::CtrlV,
+       {heading, change, add, change, "* To To read the documentation", "Thanks"}},
+      {"from a bullet to the end", 3, 0, 1, -1, 2, How::Menu,
+       {heading, change, read, "* ThanksTo add a hyperlink", read, "Thanks"}},
+      {"two bullets and the start of a plain paragraph before the heading", 2, 0, 2, 3, 0, How::CtrlV,
+       {add, read, "ThaRichEdit to (X)HTML conversion", change, add, read, "Thanks"}},
+      {"from within the heading into a bullet", 0, 9, 1, 2, 4, How::Menu,
+       {heading, change, add, read, "to (X)HTML conversion", "ToThanks"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,8 +440,10 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
     edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
     const QString before = edit.toHtml();
 
-    const int from = Paragraph(edit, c.fromParagraph).position();
-    edit.Select(from, Paragraph(edit, c.fromParagraph + c.count).position() - from);
+    const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
+    const QTextBlock tail = Paragraph(edit, c.fromParagraph + c.count);
+    const int tailLength = c.tail < 0 ? tail.length() - 1 : c.tail;
+    edit.Select(from, tail.position() + tailLength - from);
     RightClick();
     Click(Copy);
 
@@ -457,8 +472,8 @@ TEST_F(RichPopup, WholeParagraphsPasteBeforeTheParagraphAtTheCaret) {
     }
     const int heldHeading = c.toParagraph == 0 ? c.count : 0;
     EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
-    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position())
-        << "the caret stands behind the pasted paragraphs";
+    EXPECT_EQ(edit.GetSelStart(), Paragraph(edit, c.toParagraph + c.count).position() + tailLength)
+        << "the caret stands behind the pasted text";
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
   }
@@ -739,6 +754,76 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
     EXPECT_TRUE(shot.copy(0, below, shot.width(), shot.height() - below) ==
                 unmarked.copy(0, below, unmarked.width(), unmarked.height() - below))
         << "the paragraphs below look as they did";
+  }
+}
+
+// What the window shows of the edit's viewport: the pixels that the paintings so far have left in the window's
+// backing store, which a repaint changes only inside the region it was asked for.
+QImage OnScreen(TRichEdit& edit) {
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();  // the repaints asked for so far
+  const auto* window = static_cast<const QImage*>(edit.backingStore()->paintDevice());
+  return window->copy(QRect(edit.viewport()->mapTo(&edit, QPoint(0, 0)), edit.viewport()->size()));
+}
+
+// A bullet that moves up onto its line's baseline sticks out above its paragraph. An edit of that paragraph that
+// moves the bullet leaves on screen exactly what a painting of the whole edit shows: no part of the bullet where
+// it stood before, all of it where it stands now.
+TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
+  struct Case {
+    const char* name;
+    TRichEdit::TAlignment alignment;  // of the line before the edit
+    std::function<void(TRichEdit&, int line)> change;
+  };
+  const auto type = [](TRichEdit& edit, int at, const char* text) {
+    edit.Select(at, 0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QLatin1String(text));
+    QApplication::sendEvent(&edit, &key);
+  };
+  const Case cases[] = {
+      {"centred", TRichEdit::taLeftJustify,
+       [](TRichEdit& edit, int line) {
+         edit.Select(line, 0);
+         edit.SetParaAlignment(TRichEdit::taCenter);
+       }},
+      {"typed into, centred", TRichEdit::taCenter,
+       [&](TRichEdit& edit, int line) { type(edit, line + 6, "xxxxxxxx"); }},
+      {"typed into at its start, in the mark's size", TRichEdit::taLeftJustify,
+       [&](TRichEdit& edit, int line) { type(edit, line, "x"); }},
+      {"its text made larger", TRichEdit::taLeftJustify,
+       [](TRichEdit& edit, int line) {
+         edit.Select(line, edit.document()->findBlock(line).length() - 1);
+         QFont larger = edit.GetSelFont();
+         larger.setPointSize(16);
+         edit.SetSelFont(larger);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    edit.resize(300, 200);
+    edit.setCursorWidth(0);  // no caret that blinks
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText("Plain bullet\nTo change the text style\nPlain bullet");
+    edit.selectAll();
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    const int line = edit.document()->findBlockByNumber(1).position();
+    edit.Select(line, 0);
+    edit.SetParaAlignment(c.alignment);
+    // The line's mark, the break before it, in 24 points: its bullet moves up onto the line's baseline.
+    edit.Select(line - 1, 1);
+    QFont mark = edit.GetSelFont();
+    mark.setPointSize(24);
+    edit.SetSelFont(mark);
+    edit.Select(0, 0);
+    edit.show();
+    const QImage before = OnScreen(edit);
+    c.change(edit, line);
+    const QImage after = OnScreen(edit);
+    ASSERT_TRUE(after != before) << "the edit changed what is shown";
+    edit.viewport()->repaint();
+    EXPECT_TRUE(OnScreen(edit) == after) << "a painting of the whole edit changes nothing";
   }
 }
 
