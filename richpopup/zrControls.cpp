@@ -374,6 +374,24 @@ TBulletPlace MovablePlace(const QTextBlock& block) {
   return BulletPlace(block);
 }
 
+// Calls f(bounds, place, drawn) with a paragraph's bounds, its bullet's place and where the bullet is drawn, Qt's
+// place and the moved one together, for every bullet of the text from the first paragraph of the view on (a
+// bullet that hangs below its paragraph may come from the paragraph above it) that the edit moves and that is
+// drawn, where Qt put it or moved, within area.
+template <typename F>
+void ForEachMovedBullet(const QTextEdit& edit, const QRectF& area, F f) {
+  const QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+  QTextBlock block = edit.cursorForPosition(QPoint(0, 0)).block();
+  if (block.previous().isValid()) block = block.previous();
+  for (; block.isValid(); block = block.next()) {
+    const QRectF bounds = layout->blockBoundingRect(block);
+    if (bounds.top() > area.bottom()) break;
+    const TBulletPlace place = MovablePlace(block);
+    const QRectF drawn = place.Area.united(place.Area.translated(0, place.Shift));
+    if (place.Shift != 0 && drawn.intersects(area)) f(bounds, place, drawn);
+  }
+}
+
 }  // namespace
 
 QPoint TRichEdit::ScrollOffset() const {
@@ -397,32 +415,28 @@ void TRichEdit::WatchLayout() {
   disconnect(FLayoutUpdates);
   FWatchedLayout = layout;
   FLayoutUpdates = connect(layout, &QAbstractTextDocumentLayout::update, this, &TRichEdit::RepaintMovedBullets);
-  FMovedBullets = MovedBullets();
 }
 
-std::vector<QRectF> TRichEdit::MovedBullets() const {
-  std::vector<QRectF> areas;
-  for (const QTextList* list : document()->findChildren<QTextList*>(Qt::FindDirectChildrenOnly)) {
-    for (int item = 0; item < list->count(); ++item) {
-      const TBulletPlace place = MovablePlace(list->item(item));
-      if (place.Shift != 0) areas.push_back(place.Area.translated(0, place.Shift));
-    }
-  }
-  return areas;
-}
-
-void TRichEdit::RepaintMovedBullets() {
-  // Qt repaints what the change laid out anew; a bullet moved up onto its baseline sticks out above that.
-  std::vector<QRectF> now = MovedBullets();
+void TRichEdit::RepaintMovedBullets(const QRectF& changed) {
+  // Qt repaints what the change laid out anew. A moved bullet sticks out of its paragraph: the old ones by no
+  // more than bullets have been seen to, the new ones of what changed where they stand now.
   const QPoint offset = ScrollOffset();
-  const auto repaintAllBut = [&](const std::vector<QRectF>& areas, const std::vector<QRectF>& others) {
-    for (const QRectF& area : areas)
-      if (std::find(others.begin(), others.end(), area) == others.end())
-        viewport()->update(area.translated(-offset).toAlignedRect());
-  };
-  repaintAllBut(FMovedBullets, now);  // where bullets were drawn and are no more
-  repaintAllBut(now, FMovedBullets);  // where bullets are drawn now and were not
-  FMovedBullets = std::move(now);
+  const QRectF visible = QRectF(viewport()->rect()).translated(offset);
+  QRectF repaint = changed.adjusted(0, -FBulletReachAbove, 0, FBulletReachBelow).intersected(visible);
+  if (repaint.isEmpty()) return;
+  ForEachMovedBullet(*this, repaint, [&](const QRectF& bounds, const TBulletPlace&, const QRectF& drawn) {
+    NoteReach(bounds, drawn);
+    repaint |= drawn;
+  });
+  viewport()->update(QRectF(visible.left(), repaint.top(), visible.width(), repaint.height())
+                         .intersected(visible)
+                         .translated(-offset)
+                         .toAlignedRect());
+}
+
+void TRichEdit::NoteReach(const QRectF& bounds, const QRectF& drawn) {
+  FBulletReachAbove = std::max(FBulletReachAbove, bounds.top() - drawn.top());
+  FBulletReachBelow = std::max(FBulletReachBelow, drawn.bottom() - bounds.bottom());
 }
 
 void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
@@ -443,15 +457,9 @@ void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
     context.selections.append({textCursor(), selected});
   }
 
-  // A bullet that hangs below its paragraph may come from the paragraph above the view.
-  QTextBlock block = cursorForPosition(QPoint(0, 0)).block();
-  if (block.previous().isValid()) block = block.previous();
-  for (; block.isValid(); block = block.next()) {
-    const QRectF bounds = layout->blockBoundingRect(block);
-    if (bounds.top() > area.bottom()) break;
-    const TBulletPlace place = MovablePlace(block);
+  ForEachMovedBullet(*this, area, [&](const QRectF& bounds, const TBulletPlace& place, const QRectF& drawn) {
+    NoteReach(bounds, drawn);
     const QRectF moved = place.Area.translated(0, place.Shift);
-    if (place.Shift == 0 || !place.Area.united(moved).intersects(area)) continue;
 
     // Clear the bullet where Qt put it. Where it hangs into the paragraphs below, Qt paints them there again: a
     // clip that starts below this paragraph leaves its bullet out.
@@ -474,7 +482,7 @@ void TRichEdit::MoveBulletsToBaselines(QPainter& painter, const QRectF& area) {
     context.clip = QRectF(place.Area.left(), place.Line.center().y(), place.Area.width(), 1);
     layout->draw(&painter, context);
     painter.restore();
-  }
+  });
 }
 
 bool TRichEdit::CanUndo() const { return document()->isUndoAvailable(); }

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "VxEnumSet.h"
 
@@ -148,18 +147,20 @@ private:
   void MoveBulletsToBaselines(QPainter& painter, const QRectF& area);
   // The position of the viewport in the document.
   QPoint ScrollOffset() const;
-  // Where bullets are drawn moved, in document coordinates, by the layout as it is.
-  std::vector<QRectF> MovedBullets() const;
   // Follows the document's layout, whose changes may move bullets.
   void WatchLayout();
-  // After a change of the layout: repaints where a moved bullet was drawn and is drawn no more, and where one is
-  // drawn now and was not.
-  void RepaintMovedBullets();
+  // After a change of the layout: repaints, beside what changed, where a moved bullet was drawn and where it is
+  // drawn now, which may stick out of its paragraph.
+  void RepaintMovedBullets(const QRectF& changed);
+  // Notes how far a bullet drawn at drawn sticks out of its paragraph's bounds.
+  void NoteReach(const QRectF& bounds, const QRectF& drawn);
 
   QPointer<TPopupMenu> FPopupMenu;
   QPointer<QAbstractTextDocumentLayout> FWatchedLayout;
   QMetaObject::Connection FLayoutUpdates;
-  std::vector<QRectF> FMovedBullets;  // as of the layout's last change
+  // How far moved bullets have been seen to stick out of their paragraphs, above and below.
+  qreal FBulletReachAbove = 0;
+  qreal FBulletReachBelow = 0;
 };
 
 // True when the clipboard holds data that can be pasted as text.

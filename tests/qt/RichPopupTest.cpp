@@ -772,6 +772,8 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
   struct Case {
     const char* name;
     TRichEdit::TAlignment alignment;  // of the line before the edit
+    int markSize;                     // of the line's mark before the edit
+    int textSize;                     // of the line's text before the edit
     std::function<void(TRichEdit&, int line)> change;
   };
   const auto type = [](TRichEdit& edit, int at, const char* text) {
@@ -779,23 +781,36 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QLatin1String(text));
     QApplication::sendEvent(&edit, &key);
   };
+  // The size of the line's mark, the break before it, or of the line's text.
+  const auto sizeMark = [](TRichEdit& edit, int line, int size) {
+    edit.Select(line - 1, 1);
+    QFont mark = edit.GetSelFont();
+    mark.setPointSize(size);
+    edit.SetSelFont(mark);
+  };
+  const auto sizeText = [](TRichEdit& edit, int line, int size) {
+    edit.Select(line, edit.document()->findBlock(line).length() - 1);
+    QFont text = edit.GetSelFont();
+    text.setPointSize(size);
+    edit.SetSelFont(text);
+  };
+  // A mark of 24 points on a line of 8: the line's bullet moves up onto the line's baseline.
   const Case cases[] = {
-      {"centred", TRichEdit::taLeftJustify,
+      {"centred", TRichEdit::taLeftJustify, 24, 8,
        [](TRichEdit& edit, int line) {
          edit.Select(line, 0);
          edit.SetParaAlignment(TRichEdit::taCenter);
        }},
-      {"typed into, centred", TRichEdit::taCenter,
+      {"typed into, centred", TRichEdit::taCenter, 24, 8,
        [&](TRichEdit& edit, int line) { type(edit, line + 6, "xxxxxxxx"); }},
-      {"typed into at its start, in the mark's size", TRichEdit::taLeftJustify,
+      {"typed into at its start, in the mark's size", TRichEdit::taLeftJustify, 24, 8,
        [&](TRichEdit& edit, int line) { type(edit, line, "x"); }},
-      {"its text made larger", TRichEdit::taLeftJustify,
-       [](TRichEdit& edit, int line) {
-         edit.Select(line, edit.document()->findBlock(line).length() - 1);
-         QFont larger = edit.GetSelFont();
-         larger.setPointSize(16);
-         edit.SetSelFont(larger);
-       }},
+      {"its text made larger", TRichEdit::taLeftJustify, 24, 8,
+       [&](TRichEdit& edit, int line) { sizeText(edit, line, 16); }},
+      {"its mark made large, the first bullet to move", TRichEdit::taLeftJustify, 8, 8,
+       [&](TRichEdit& edit, int line) { sizeMark(edit, line, 24); }},
+      {"its text made smaller than its mark, the first bullet to move", TRichEdit::taLeftJustify, 24, 24,
+       [&](TRichEdit& edit, int line) { sizeText(edit, line, 8); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -811,11 +826,8 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
     const int line = edit.document()->findBlockByNumber(1).position();
     edit.Select(line, 0);
     edit.SetParaAlignment(c.alignment);
-    // The line's mark, the break before it, in 24 points: its bullet moves up onto the line's baseline.
-    edit.Select(line - 1, 1);
-    QFont mark = edit.GetSelFont();
-    mark.setPointSize(24);
-    edit.SetSelFont(mark);
+    sizeMark(edit, line, c.markSize);
+    sizeText(edit, line, c.textSize);
     edit.Select(0, 0);
     edit.show();
     const QImage before = OnScreen(edit);
