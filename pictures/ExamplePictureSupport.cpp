@@ -57,28 +57,26 @@ std::string FileNameAsText(std::u16string_view name) {
   std::string text;
   text.reserve(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i];
+    char32_t c = name[i];
     const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
                       name[i + 1] <= 0xDFFF;
-    if (pair) {
-      text += "&#" + std::to_string(0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00)) + ";";
-      ++i;
-    } else if ((c >= 0xD800 && c <= 0xDFFF) || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')) {
+    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
+    const bool lineEndOrTab = c == U'\t' || c == U'\n' || c == U'\r';
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c < 0x20 && !lineEndOrTab)) {
       text += '?';  // also a control character, which no XML document may hold
-    } else if (c == u'\t' || c == u'\n' || c == u'\r') {
-      text += "&#" + std::to_string(c) + ";";  // kept from becoming a blank
-    } else if (c == u'&') {
+    } else if (c == U'&') {
       text += "&amp;";
-    } else if (c == u'<') {
+    } else if (c == U'<') {
       text += "&lt;";
-    } else if (c == u'>') {
+    } else if (c == U'>') {
       text += "&gt;";
-    } else if (c == u'"') {
+    } else if (c == U'"') {
       text += "&quot;";
-    } else if (const int b = UnicodeToAnsiByte(c); b >= 0) {
+    } else if (const int b = c > 0xFFFF || lineEndOrTab ? -1 : UnicodeToAnsiByte(static_cast<char16_t>(c)); b >= 0) {
       text.push_back(static_cast<char>(b));
     } else {
-      text += "&#" + std::to_string(c) + ";";
+      // Also a tab or a line end, which would become a blank.
+      text += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
     }
   }
   return text;

@@ -354,8 +354,8 @@ void WriteOpenFile(TFileHandle& file, const fs::path& name, std::string_view tex
 // was kept: whatever fails, no scratch file stays behind.
 class TScratchFile {
 public:
-  // Creates a new scratch file; Get() is -1 and Error() tells why when that
-  // fails.
+  // Creates a new scratch file; File() holds none and Error() tells why when
+  // that fails.
   TScratchFile(int folder, const std::string& leaf, mode_t mode) : folder_(folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       name_ = ScratchNameFor(leaf);
@@ -451,15 +451,14 @@ bool TakeAttributes(int scratch, int original, const struct stat& status) {
 }
 
 // Writes text to a new scratch file in the target's folder and gives it the
-// target's name. original is the file it replaces, open for writing, or
-// none for a new file. Where no scratch file can take the file's place (a
-// folder the user may not write, someone else's file in a folder with the
-// sticky bit, attributes that cannot be carried over), original is written
-// in place.
-void Replace(const TTarget& target, TFileHandle& original, const fs::path& name, std::string_view text) {
+// target's name. original is the file it replaces, open for writing, with
+// its status st, or none for a new file. Where no scratch file can take the
+// file's place (a folder the user may not write, someone else's file in a
+// folder with the sticky bit, attributes that cannot be carried over),
+// original is written in place.
+void Replace(const TTarget& target, TFileHandle& original, const struct stat& st, const fs::path& name,
+             std::string_view text) {
   const bool exists = static_cast<bool>(original);
-  struct stat st {};
-  if (exists && ::fstat(original.Get(), &st) != 0) throw FileError("Cannot create file", name);
   TScratchFile scratch(target.Folder.Get(), target.Leaf, exists ? 0600 : 0666);
   if (!scratch.File()) {
     if (!exists || (scratch.Error() != EACCES && scratch.Error() != EPERM)) throw FileError("Cannot create file", name);
@@ -498,7 +497,7 @@ void SaveText(const fs::path& name, std::string_view text) {
     WriteOpenFile(file, name, text);
     return;
   }
-  Replace(target, file, name, text);
+  Replace(target, file, st, name, text);
 }
 
 #else

@@ -76,7 +76,8 @@ int ModeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-// Everything a pipe holds until its writers are gone.
+// Everything a pipe holds until its writers are gone, or what it holds now
+// when it is read without waiting.
 std::string Drain(int fd) {
   std::string text;
   char buffer[4096];
@@ -143,16 +144,18 @@ public:
 
   bool Ready() const { return reader_ >= 0; }
   // What has been written into the FIFO since the last call.
-  std::string Take() {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-  }
+  std::string Take() { return Drain(reader_); }
 
 private:
   int reader_ = -1;
 };
+
+// The file of the user whom another user attacks: "victim's", which the user
+// alone may read and write. False when it cannot be made so.
+bool WriteVictimsFile(const fs::path& victim, const TUnprivilegedUser& user) {
+  WriteFile(victim, "victim's");
+  return user.Give(victim) && ::chmod(victim.c_str(), 0600) == 0;
+}
 
 // A folder like /tmp: everyone may write it, and it has the sticky bit.
 void MakeSharedFolder(const fs::path& folder, uid_t owner, mode_t mode = 01777) {
@@ -299,9 +302,7 @@ TEST(FileSave, OtherUsersEntriesInSharedFoldersAreNeitherFollowedNorWritten) {
       const fs::path folder = dir / ("shared" + std::to_string(++n));
       MakeSharedFolder(folder, 0, c.folderMode);
       const fs::path entry = folder / road.name;
-      WriteFile(victim, "victim's");
-      ASSERT_TRUE(user.Give(victim));
-      ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+      ASSERT_TRUE(WriteVictimsFile(victim, user));
       std::unique_ptr<TFifo> fifo;
       switch (c.kind) {
         case kLink: fs::create_symlink(victim, entry); break;
@@ -363,9 +364,7 @@ TEST(FileSave, ANameSwappedBetweenFifoAndLinkNeverLeadsToTheVictimsFile) {
     MakeSharedFolder(folder, c.folderOwner);
     const fs::path name = folder / "report.html";
     const fs::path other = folder / "other";
-    WriteFile(victim, "victim's");
-    ASSERT_TRUE(user.Give(victim));
-    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteVictimsFile(victim, user));
     TFifo fifo(name);
     ASSERT_TRUE(fifo.Ready());
     ASSERT_EQ(::lchown(name.c_str(), kStranger, kStranger), 0);
@@ -626,7 +625,8 @@ TEST(FileSave, TheFileSizeLimitFailsTheSaveNotTheProgram) {
       {"replaced file", "out.html", "old text", save},
       {"new file", "out.html", nullptr, save},
       // The picture file is made at its first byte; its end fails.
-      {"picture file", "doc_1.wmf", nullptr, [&](const fs::path& p) { return ConvertWithPictures(in, p.parent_path() / "doc.html"); }},
+      {"picture file", "doc_1.wmf", nullptr,
+       [&](const fs::path& p) { return ConvertWithPictures(in, p.parent_path() / "doc.html"); }},
   };
   for (const auto& road : roads) {
     const fs::path folder = dir / road.road;
