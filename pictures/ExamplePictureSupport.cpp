@@ -47,12 +47,11 @@ std::string FileNameAsURL(std::u16string_view name) {
   return url;
 }
 
-// A picture file name as the text of an attribute, in Windows-1252: the
-// characters it has as their bytes, "&", "<", ">" and the quotation mark as
-// character references of their names, a tab or a line end and every
-// character that Windows-1252 lacks as a decimal character reference, and a
-// lone surrogate (a byte of the name that is not UTF-8) or another control
-// character as "?".
+// A picture file name as the text of an attribute, in ASCII: "&", "<", ">"
+// and the quotation mark as character references of their names, every
+// character above 127, a tab and a line end as decimal character references,
+// and a lone surrogate (a byte of the name that is not UTF-8) or another
+// control character as "?".
 std::string FileNameAsText(std::u16string_view name) {
   std::string text;
   text.reserve(name.size());
@@ -72,8 +71,8 @@ std::string FileNameAsText(std::u16string_view name) {
       text += "&gt;";
     } else if (c == U'"') {
       text += "&quot;";
-    } else if (const int b = c > 0xFFFF || lineEndOrTab ? -1 : UnicodeToAnsiByte(static_cast<char16_t>(c)); b >= 0) {
-      text.push_back(static_cast<char>(b));
+    } else if (c < 0x80 && !lineEndOrTab) {
+      text.push_back(static_cast<char>(c));
     } else {
       // Also a tab or a line end, which would become a blank.
       text += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";

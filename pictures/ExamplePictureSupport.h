@@ -61,10 +61,11 @@ public:
   // segment of a URL path: letters, digits, "-", ".", "_" and "~" as they
   // are, every other byte of the name as the file system has it (UTF-8, or a
   // byte that is not UTF-8) as "%" and two uppercase hexadecimal digits. The
-  // alt is the file name as text: characters of Windows-1252 as their bytes,
+  // alt is the file name as text, in ASCII as the rest of the document:
   // "&", "<", ">" and the quotation mark as "&amp;", "&lt;", "&gt;" and
-  // "&quot;", a tab, a line end and other characters as decimal character
-  // references, a byte that is not UTF-8 or another control character as "?".
+  // "&quot;", every character above 127 (the name read as UTF-8, as the
+  // src reads it), a tab and a line end as decimal character references, a
+  // byte that is not UTF-8 or another control character as "?".
   std::string GetHTML() override;
 
   // Closes the picture file still open, if any, with every byte written so

@@ -13,6 +13,13 @@ public:
   std::string Message() const { return what(); }
 };
 
+// A file that cannot be opened, read, created or written; the message names
+// the file ("Cannot create file \"...\"").
+class EFileError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // "List index out of bounds (%d)" with the index put in.
 [[noreturn]] void ThrowListIndexError(long long index);
 

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -35,8 +37,8 @@ namespace vexolin {
 
 namespace fs = std::filesystem;
 
-Exception FileError(const char* message, const fs::path& path) {
-  return Exception(std::string(message) + " \"" + FileNameForMessage(path) + "\"");
+EFileError FileError(const char* message, const fs::path& path) {
+  return EFileError(std::string(message) + " \"" + FileNameForMessage(path) + "\"");
 }
 
 std::string LoadTextFromFile(const fs::path& path) {
@@ -112,58 +114,101 @@ private:
   int fd_;
 };
 
+// The signals of this thread that are pending for it alone (not those sent
+// to the whole process), as the proc file system shows them; none when it
+// cannot be read.
+sigset_t PendingForThisThread() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  std::ifstream status("/proc/thread-self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigPnd:", 0) != 0) continue;
+    const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+    for (const int signal : {SIGPIPE, SIGXFSZ})
+      if ((mask >> (signal - 1)) & 1) sigaddset(&pending, signal);
+  }
+  return pending;
+}
+
 // Keeps the signals that a failed write raises from ending the program while
 // the library writes: SIGPIPE, for a pipe whose reader has gone, and
 // SIGXFSZ, for a file that would grow past the file-size limit. Both are
-// blocked for this thread; one raised in the meantime is taken when the
-// guard goes, so that the write just fails.
+// blocked for this thread while the guard lives. A call of the library's that
+// fails with EPIPE or EFBIG has raised its signal at this thread; the guard
+// takes that one at once, without waiting (Failed), so that the write just
+// fails. Every other signal stays pending as it is: one that was pending
+// before the save, one that another thread or process sends meanwhile (a
+// host that blocks these signals reads them with sigwait or signalfd).
 class TWriteSignalGuard {
 public:
   TWriteSignalGuard() {
-    sigemptyset(&signals_);
-    sigaddset(&signals_, SIGPIPE);
-    sigaddset(&signals_, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &signals_, &oldMask_);
-    if (sigpending(&pendingBefore_) != 0) sigfillset(&pendingBefore_);
-  }
-  ~TWriteSignalGuard() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    sigaddset(&signals, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &signals, &oldMask_);
+    // A signal already pending for this very thread merges with the one that
+    // a failed write raises; that one is then left pending.
+    sigemptyset(&pendingForThread_);
     sigset_t pending;
-    if (sigpending(&pending) == 0) {
-      for (const int signal : {SIGPIPE, SIGXFSZ}) {
-        if (sigismember(&pending, signal) != 1 || sigismember(&pendingBefore_, signal) == 1) continue;
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, signal);
-        int taken = 0;
-        sigwait(&one, &taken);
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+    if (sigpending(&pending) == 0 && (sigismember(&pending, SIGPIPE) == 1 || sigismember(&pending, SIGXFSZ) == 1))
+      pendingForThread_ = PendingForThisThread();
   }
+  ~TWriteSignalGuard() { pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr); }
   TWriteSignalGuard(const TWriteSignalGuard&) = delete;
   TWriteSignalGuard& operator=(const TWriteSignalGuard&) = delete;
 
+  // A call of the library's failed with error: EPIPE and EFBIG came with a
+  // signal for this thread, which is taken here. errno is kept.
+  void Failed(int error) {
+    const int signal = error == EPIPE ? SIGPIPE : error == EFBIG ? SIGXFSZ : 0;
+    if (signal == 0 || sigismember(&pendingForThread_, signal) == 1) return;
+    const int saved = errno;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    const timespec noWait{0, 0};
+    while (sigtimedwait(&one, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+    errno = saved;
+  }
+
 private:
-  sigset_t signals_, oldMask_, pendingBefore_;
+  sigset_t oldMask_, pendingForThread_;
 };
 
 // Writes all of text from the file's position; false when any of it could
-// not be written. The caller holds a TWriteSignalGuard.
-bool WriteAll(int fd, std::string_view text) {
+// not be written.
+bool WriteAll(int fd, std::string_view text, TWriteSignalGuard& signals) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) signals.Failed(errno);
     if (n <= 0) return false;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-// A folder that everyone may write and that has the sticky bit, such as
-// /tmp: anyone may put an entry there, but only its owner (and the folder's)
-// may remove or rename it.
+// Reads the whole file from its start; false when that fails.
+bool ReadAll(int fd, std::string& text) {
+  text.clear();
+  char buffer[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+// A folder with the sticky bit that everyone, or its group, may write, such
+// as /tmp or a team's shared folder: anyone who may write it may put an entry
+// there, but only its owner (and the folder's) may remove or rename it.
 bool IsSharedFolder(const struct stat& folder) {
-  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0;
 }
 
 // Another user may plant an entry in a shared folder under the name that the
@@ -249,31 +294,75 @@ TTarget FindTarget(const fs::path& name) {
   throw refuse();  // a chain too long to be anything but a loop
 }
 
+// How an entry that FindTarget found came out of its open for writing.
+enum class TOpenOutcome {
+  Opened,   // the entry that was checked, now open for writing
+  Changed,  // the name stands for another entry since, or for none
+  Refused,  // a link, a FIFO in place of a plain file, or an entry that cannot be written
+};
+
 // Opens the entry that FindTarget found for writing and makes sure that what
-// it opened is the file that was checked: the final open never follows a
-// link, and a name that stands for another file since is refused with
-// "Cannot create file". A link that the system resolves is followed. A plain
-// file is opened without waiting, so that a FIFO put in its place does not
-// hold the save.
-TFileHandle OpenEntry(const TTarget& target, const fs::path& name) {
-  auto refuse = [&] { return FileError("Cannot create file", name); };
+// it opened is the entry that was checked; file gets it and status its
+// status. The final open never follows a link. Another entry found under the
+// name (another save of the same file may have put its own file there, or
+// another user their FIFO) is closed again at once, neither written nor read:
+// Changed. A link that the system resolves is followed. A plain file is
+// opened without waiting, so that a FIFO put in its place does not hold the
+// save.
+TOpenOutcome OpenEntry(const TTarget& target, TFileHandle& file, struct stat& status) {
   if (target.ThroughSystem) {
-    TFileHandle file(::openat(target.Folder.Get(), target.Leaf.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (!file) throw refuse();
-    return file;
+    file = TFileHandle(::openat(target.Folder.Get(), target.Leaf.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!file) return TOpenOutcome::Refused;
+    if (::fstat(file.Get(), &status) != 0) status = {};  // written as it is; its write then fails
+    return TOpenOutcome::Opened;
   }
   const int wait = S_ISREG(target.Status.st_mode) ? O_NONBLOCK : 0;
-  TFileHandle file(
+  file = TFileHandle(
       ::openat(target.Folder.Get(), target.Leaf.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | wait));
-  struct stat opened {};
-  if (!file || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != target.Status.st_dev ||
-      opened.st_ino != target.Status.st_ino)
-    throw refuse();
+  if (!file) return errno == ENOENT ? TOpenOutcome::Changed : TOpenOutcome::Refused;
+  if (::fstat(file.Get(), &status) != 0) return TOpenOutcome::Refused;
+  if (status.st_dev != target.Status.st_dev || status.st_ino != target.Status.st_ino) {
+    file = TFileHandle(-1);
+    return TOpenOutcome::Changed;
+  }
   if (wait != 0) {
     const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw refuse();
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return TOpenOutcome::Refused;
   }
-  return file;
+  return TOpenOutcome::Opened;
+}
+
+// How often a name is looked up before a save gives up on it: again when it
+// stands for another entry by the time it is opened (several saves of one
+// file replace it one after the other), or when a new file is to be created
+// where one has appeared since.
+constexpr int kLookUps = 100;
+
+// What a save writes into: the entry that a name leads to, opened for
+// writing, or none for a new file.
+struct TOpened {
+  TTarget Target;
+  TFileHandle File{-1};  // the entry, open for writing; none when it does not exist yet
+  struct stat Status {};  // File's status
+
+  // Written as it is: a pipe, a terminal or a device, or a file that a
+  // process has open (perhaps deleted), for which there is no name to give a
+  // scratch file.
+  bool Direct() const { return File && (Target.ThroughSystem || !S_ISREG(Status.st_mode)); }
+};
+
+// Looks name up and opens what it leads to (FindTarget, OpenEntry). A name
+// that stands for another entry by the time it is opened is looked up again,
+// at most kLookUps times, and the rules apply afresh to what it stands for
+// then. Raises "Cannot create file" for what the rules refuse.
+TOpened OpenTarget(const fs::path& name) {
+  for (int lookUp = 1;; ++lookUp) {
+    TOpened opened{FindTarget(name)};
+    if (!opened.Target.Entry && !opened.Target.ThroughSystem) return opened;  // a new file
+    const TOpenOutcome outcome = OpenEntry(opened.Target, opened.File, opened.Status);
+    if (outcome == TOpenOutcome::Opened) return opened;
+    if (outcome == TOpenOutcome::Refused || lookUp == kLookUps) throw FileError("Cannot create file", name);
+  }
 }
 
 // How long an in-place write waits for the lock on its file. Another save
@@ -312,7 +401,7 @@ bool WithinSizeLimit(std::size_t size) {
 // touched, so that a full disk or a file-size limit fails here and leaves the
 // file as it was. A file system that copies blocks when they are written
 // (btrfs) reserves nothing for the blocks the file already has.
-bool Reserve(int fd, off_t oldSize, std::size_t size) {
+bool Reserve(int fd, off_t oldSize, std::size_t size, TWriteSignalGuard& signals) {
   if (size == 0) return true;
   if (!WithinSizeLimit(size)) return false;
   const auto length = static_cast<off_t>(size);
@@ -321,12 +410,15 @@ bool Reserve(int fd, off_t oldSize, std::size_t size) {
   while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
   }
   if (result == 0) return true;
+  signals.Failed(errno);
   if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
   // A file system that reserves nothing ahead: the old text's blocks hold as
   // much as it had; beyond that the file grows first, and shrinks back to its
   // old size when it cannot.
   if (length <= oldSize) return true;
-  if (::posix_fallocate(fd, oldSize, length - oldSize) == 0) return true;
+  const int grown = ::posix_fallocate(fd, oldSize, length - oldSize);
+  if (grown == 0) return true;
+  signals.Failed(grown);
   const int truncated = ::ftruncate(fd, oldSize);
   (void)truncated;
   return false;
@@ -336,15 +428,15 @@ bool Reserve(int fd, off_t oldSize, std::size_t size) {
 // other saves, its space is reserved, then it is written, cut to the new
 // length and synced; anything else (a pipe, a terminal, a device) is written
 // as it is.
-void WriteOpenFile(TFileHandle& file, const fs::path& name, std::string_view text) {
+void WriteOpenFile(TFileHandle& file, const fs::path& name, std::string_view text, TWriteSignalGuard& signals) {
   struct stat st {};
   bool written = ::fstat(file.Get(), &st) == 0;
   if (written && S_ISREG(st.st_mode)) {
     written = LockForWriting(file.Get()) && ::fstat(file.Get(), &st) == 0 &&
-              Reserve(file.Get(), st.st_size, text.size()) && WriteAll(file.Get(), text) &&
+              Reserve(file.Get(), st.st_size, text.size(), signals) && WriteAll(file.Get(), text, signals) &&
               ::ftruncate(file.Get(), static_cast<off_t>(text.size())) == 0 && ::fsync(file.Get()) == 0;
   } else if (written) {
-    written = WriteAll(file.Get(), text);
+    written = WriteAll(file.Get(), text, signals);
   }
   written = file.Close() && written;
   if (!written) throw FileError("Cannot write file", name);
@@ -354,15 +446,16 @@ void WriteOpenFile(TFileHandle& file, const fs::path& name, std::string_view tex
 // was kept: whatever fails, no scratch file stays behind.
 class TScratchFile {
 public:
-  // Creates a new scratch file; File() holds none and Error() tells why when
-  // that fails.
+  // Creates a new scratch file, open for reading and writing; File() holds
+  // none and Error() tells why when that fails.
   TScratchFile(int folder, const std::string& leaf, mode_t mode) : folder_(folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       name_ = ScratchNameFor(leaf);
-      file_ = TFileHandle(::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      file_ = TFileHandle(::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
       if (file_ || errno != EEXIST) break;
     }
     error_ = file_ ? 0 : errno;
+    kept_ = !file_;  // nothing of its own to remove
   }
   ~TScratchFile() {
     if (!kept_) ::unlinkat(folder_, name_.c_str(), 0);
@@ -450,54 +543,106 @@ bool TakeAttributes(int scratch, int original, const struct stat& status) {
   return TakeExtendedAttributes(scratch, original, groupKept) && ::fchmod(scratch, mode) == 0;
 }
 
-// Writes text to a new scratch file in the target's folder and gives it the
-// target's name. original is the file it replaces, open for writing, with
-// its status st, or none for a new file. Where no scratch file can take the
-// file's place (a folder the user may not write, someone else's file in a
-// folder with the sticky bit, attributes that cannot be carried over),
-// original is written in place.
-void Replace(const TTarget& target, TFileHandle& original, const struct stat& st, const fs::path& name,
-             std::string_view text) {
-  const bool exists = static_cast<bool>(original);
-  TScratchFile scratch(target.Folder.Get(), target.Leaf, exists ? 0600 : 0666);
-  if (!scratch.File()) {
-    if (!exists || (scratch.Error() != EACCES && scratch.Error() != EPERM)) throw FileError("Cannot create file", name);
-    WriteOpenFile(original, name, text);
-    return;
+// A plain file written through a scratch file beside it, which takes the
+// file's place once the text is complete: a write that fails leaves the old
+// file as it was, and a hard link to the old file is split, not written
+// through. Where no scratch file can take the file's place (a folder the user
+// may not write, someone else's file in a folder with the sticky bit,
+// attributes that cannot be carried over), the text is gathered and written
+// into the old file in place (WriteOpenFile).
+class TReplacement {
+public:
+  // opened is an existing plain file, open for writing, or none for a new
+  // file. With keepOtherNames set, an old file that has other names too (hard
+  // links) is never written in place: a scratch file must take its place, or
+  // the save is refused with "Cannot create file". Raises "Cannot create file"
+  // when no scratch file can be made for a new file.
+  TReplacement(TOpened opened, const fs::path& name, bool keepOtherNames)
+      : opened_(std::move(opened)), name_(name), keepOtherNames_(keepOtherNames) {
+    const bool exists = static_cast<bool>(opened_.File);
+    scratch_.emplace(opened_.Target.Folder.Get(), opened_.Target.Leaf, exists ? 0600 : 0666);
+    if (!scratch_->File()) {
+      const int error = scratch_->Error();
+      if (!exists || (error != EACCES && error != EPERM)) throw FileError("Cannot create file", name_);
+      WriteInPlace();
+    } else if (exists && !TakeAttributes(scratch_->File().Get(), opened_.File.Get(), opened_.Status)) {
+      WriteInPlace();
+    }
   }
-  if (exists && !TakeAttributes(scratch.File().Get(), original.Get(), st)) {
-    scratch.Discard();
-    WriteOpenFile(original, name, text);
-    return;
+
+  // Adds bytes to the new text. A failure shows at Commit.
+  void Write(std::string_view bytes, TWriteSignalGuard& signals) {
+    if (!scratch_) {
+      gathered_.append(bytes);
+      return;
+    }
+    if (failed_) return;
+    size_ += bytes.size();
+    failed_ = !WithinSizeLimit(size_) || !WriteAll(scratch_->File().Get(), bytes, signals);
   }
-  // The text of a file that replaces another must be on the disk before the
-  // name moves, or a crash could leave an empty file where the old one was.
-  bool written = WithinSizeLimit(text.size()) && WriteAll(scratch.File().Get(), text) &&
-                 (!exists || ::fsync(scratch.File().Get()) == 0);
-  written = scratch.File().Close() && written;
-  if (!written) throw FileError("Cannot write file", name);
-  if (!scratch.Rename(target.Leaf)) {
+
+  // Puts the new text in the file's place. Raises "Cannot write file" when
+  // it could not be written in full (the old file stays as it was), and
+  // "Cannot create file" when it cannot take the place of what the name
+  // stands for.
+  void Commit(TWriteSignalGuard& signals) {
+    if (!scratch_) {
+      WriteOpenFile(opened_.File, name_, gathered_, signals);
+      return;
+    }
+    const bool exists = static_cast<bool>(opened_.File);
+    TFileHandle& file = scratch_->File();
+    // The text of a file that replaces another must be on the disk before the
+    // name moves, or a crash could leave an empty file where the old one was.
+    bool written = !failed_ && (!exists || ::fsync(file.Get()) == 0);
+    // Kept open to read the text back, should the old file have to be written in place after all.
+    TFileHandle text(exists ? ::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+    written = file.Close() && written && (!exists || text);
+    if (!written) throw FileError("Cannot write file", name_);
+    if (scratch_->Rename(opened_.Target.Leaf)) return;
     // Someone else's file in a folder with the sticky bit.
     const int error = errno;
-    scratch.Discard();
-    if (!exists || (error != EACCES && error != EPERM)) throw FileError("Cannot create file", name);
-    WriteOpenFile(original, name, text);
+    scratch_->Discard();
+    if (!exists || (error != EACCES && error != EPERM)) throw FileError("Cannot create file", name_);
+    const bool read = ReadAll(text.Get(), gathered_);
+    scratch_.reset();
+    if (!read) throw FileError("Cannot write file", name_);
+    WriteInPlace();
+    WriteOpenFile(opened_.File, name_, gathered_, signals);
   }
-}
+
+private:
+  // The text goes into the old file itself, unless that would write through
+  // a hard link that must be kept.
+  void WriteInPlace() {
+    if (scratch_) {
+      scratch_->Discard();
+      scratch_.reset();
+    }
+    struct stat st {};
+    if (keepOtherNames_ && (::fstat(opened_.File.Get(), &st) != 0 || st.st_nlink > 1))
+      throw FileError("Cannot create file", name_);
+  }
+
+  TOpened opened_;  // before scratch_, whose folder it holds open
+  fs::path name_;
+  bool keepOtherNames_;
+  std::optional<TScratchFile> scratch_;  // none: the old file is written in place
+  std::string gathered_;                 // the text for an in-place write
+  std::size_t size_ = 0;                 // what was written into the scratch file
+  bool failed_ = false;                  // a write into the scratch file failed
+};
 
 void SaveText(const fs::path& name, std::string_view text) {
-  const TWriteSignalGuard signals;
-  TTarget target = FindTarget(name);
-  TFileHandle file(-1);
-  if (target.Entry || target.ThroughSystem) file = OpenEntry(target, name);
-  struct stat st {};
-  if (file && (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || target.ThroughSystem)) {
-    // A pipe, a terminal or a device, or a file that a process has open
-    // (perhaps deleted): there is no name to give a scratch file.
-    WriteOpenFile(file, name, text);
+  TWriteSignalGuard signals;
+  TOpened opened = OpenTarget(name);
+  if (opened.Direct()) {
+    WriteOpenFile(opened.File, name, text, signals);
     return;
   }
-  Replace(target, file, st, name, text);
+  TReplacement replacement(std::move(opened), name, false);
+  replacement.Write(text, signals);
+  replacement.Commit(signals);
 }
 
 #else
@@ -533,34 +678,64 @@ void SaveTextToFile(const fs::path& path, std::string_view text) { SaveText(path
 
 #ifdef VX_LINUX_FILES
 
+// The replacement of an existing picture file; in the namespace of the
+// header's declaration.
+namespace detail {
+class TFileWriterReplacement : public TReplacement {
+public:
+  using TReplacement::TReplacement;
+};
+}  // namespace detail
+
 TFileWriter::TFileWriter(const fs::path& path) : path_(path) {
-  // A new file is created only where none stands: when one appears in the
-  // meantime, the name is looked at again.
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const TTarget target = FindTarget(path);
-    if (target.Entry || target.ThroughSystem) {
-      TFileHandle file = OpenEntry(target, path);
-      struct stat st {};
-      if (::fstat(file.Get(), &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(file.Get(), 0) != 0))
-        throw FileError("Cannot create file", path);
-      fd_ = file.Release();
-    } else {
-      fd_ = ::openat(target.Folder.Get(), target.Leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0666);
-      if (fd_ < 0 && errno != EEXIST) throw FileError("Cannot create file", path);
+  for (int lookUp = 1;; ++lookUp) {
+    TOpened opened = OpenTarget(path);
+    if (opened.Direct()) {
+      fd_ = opened.File.Release();
+      return;
     }
+    if (opened.File) {
+      // An existing file is replaced as SaveTextToFile replaces one, but a
+      // name of the picture's is never a way into a file of other names.
+      replacement_ = std::make_unique<detail::TFileWriterReplacement>(std::move(opened), path, true);
+      return;
+    }
+    // A new file is created only where none stands: when one appears in the
+    // meantime, the name is looked up again.
+    fd_ = ::openat(opened.Target.Folder.Get(), opened.Target.Leaf.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST || lookUp == kLookUps) throw FileError("Cannot create file", path);
   }
-  if (fd_ < 0) throw FileError("Cannot create file", path);
 }
 
 void TFileWriter::Flush() {
   if (pending_.empty()) return;
-  const TWriteSignalGuard signals;
-  if (!failed_ && !WriteAll(fd_, pending_)) failed_ = true;
+  TWriteSignalGuard signals;
+  if (replacement_)
+    replacement_->Write(pending_, signals);
+  else if (!failed_ && !WriteAll(fd_, pending_, signals))
+    failed_ = true;
   pending_.clear();
 }
 
+void TFileWriter::Close() {
+  if (fd_ < 0 && !replacement_) return;
+  Flush();
+  if (const std::unique_ptr<detail::TFileWriterReplacement> replacement = std::move(replacement_)) {
+    TWriteSignalGuard signals;
+    replacement->Commit(signals);
+    return;
+  }
+  const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  if (failed_ || !closed) throw FileError("Cannot write file", path_);
+}
+
 #else
+
+namespace detail {
+class TFileWriterReplacement {};
+}  // namespace detail
 
 TFileWriter::TFileWriter(const fs::path& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -578,24 +753,26 @@ void TFileWriter::Flush() {
   pending_.clear();
 }
 
-#endif
-
-TFileWriter::~TFileWriter() {
-  if (fd_ < 0) return;
-  Flush();
-  ::close(fd_);
-}
-
-void TFileWriter::Write(std::string_view bytes) {
-  pending_.append(bytes);
-  if (pending_.size() >= kBlockSize) Flush();
-}
-
 void TFileWriter::Close() {
   if (fd_ < 0) return;
   Flush();
   const bool closed = ::close(std::exchange(fd_, -1)) == 0;
   if (failed_ || !closed) throw FileError("Cannot write file", path_);
+}
+
+#endif
+
+TFileWriter::~TFileWriter() {
+  try {
+    Close();
+  } catch (...) {
+    // A failure when the file is closed without Close goes unreported.
+  }
+}
+
+void TFileWriter::Write(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= kBlockSize) Flush();
 }
 
 }  // namespace vexolin

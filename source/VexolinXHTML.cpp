@@ -1,5 +1,6 @@
 #include "VexolinXHTML.h"
 
+#include <exception>
 #include <memory>
 
 #include "VxCodePages.h"
@@ -39,7 +40,12 @@ void TCustomVexolin::ConvertFile(const std::filesystem::path& inputFileName,
     // and the data of a \bin group must keep its length.
     const std::string rtf = LoadTextFromFile(inputFileName);
     SetAdapterFileName(*this, FileNameToUtf16(outputFileName), true);
-    const std::string html = Convert(rtf);
+    std::exception_ptr pictureError;
+    const std::string html = Convert(rtf, pictureError);
+    // A picture file that could not be created or written fails the file
+    // conversion: the output would name a picture that is not there. The
+    // error is the caller's, and an existing output file stays as it was.
+    if (pictureError) std::rethrow_exception(pictureError);
     // An aborted conversion writes nothing and leaves an existing file alone.
     // The output is saved as a string list would save its lines.
     if (!GetAborted()) SaveTextToFile(outputFileName, CrLfLines(html));

@@ -18,8 +18,11 @@ public:
   // Reads the input file (its bytes as they are, or the text of a UTF-8 or
   // UTF-16 file with a byte-order mark), converts it and writes the output file
   // (Windows-1252, CR LF line ends, no byte-order mark) unless the conversion
-  // was aborted. File errors reach the caller as Exception (VxException.h,
-  // included here), naming the file.
+  // was aborted. File errors reach the caller as EFileError (VxException.h,
+  // included here), naming the file: also a picture file that the picture
+  // adapter could not create or write, and then the output file is not
+  // written. Other failures of the conversion are logged, as Convert logs
+  // them, and the output is written with what the conversion returned.
   void ConvertFile(const std::filesystem::path& inputFileName, const std::filesystem::path& outputFileName);
 };
 

@@ -18,15 +18,20 @@ const char kQuote = '"';
 }  // namespace
 
 std::string TVxMain::Convert(const std::string& rtf) {
+  std::exception_ptr ignored;
+  return Convert(rtf, ignored);
+}
+
+std::string TVxMain::Convert(const std::string& rtf, std::exception_ptr& fileError) {
   if (GetOnBeforeConvert()) GetOnBeforeConvert()(this);
-  std::string result = DoConvert(rtf);
+  std::string result = DoConvert(rtf, &fileError);
   // Also after a failure that DoConvert caught and logged, and after an
   // aborted conversion; not after an exception that left DoConvert.
   if (GetOnAfterConvert()) GetOnAfterConvert()(this);
   return result;
 }
 
-std::string TVxMain::DoConvert(const std::string& rtf) {
+std::string TVxMain::DoConvert(const std::string& rtf, std::exception_ptr* fileError) {
   std::string result;
   Log(logDebug, "TCustomVexolin.DoConvert " + std::to_string(static_cast<int>(GetLogLevel())));
   SetAborted(false);
@@ -75,6 +80,7 @@ std::string TVxMain::DoConvert(const std::string& rtf) {
         Log(logInfo, "End of wrapping");
       }
     } catch (const std::exception& e) {
+      if (fileError && dynamic_cast<const EFileError*>(&e)) *fileError = std::current_exception();
       Log(logError, std::string(e.what()));
     }
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // TVxMain adds the conversion routine and the document head and foot.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "VxBase.h"
@@ -21,7 +22,15 @@ public:
   std::string BuildFoot();
 
 protected:
-  std::string DoConvert(const std::string& rtf);
+  // Convert, handing out in fileError the file error that failed the
+  // conversion, if one did (see DoConvert); it is logged all the same.
+  std::string Convert(const std::string& rtf, std::exception_ptr& fileError);
+
+  // The conversion routine. Every failure is caught and logged. A file error
+  // (EFileError) raised while parsing, such as a picture file that the
+  // picture adapter cannot create or write, is also kept in fileError when
+  // one is given.
+  std::string DoConvert(const std::string& rtf, std::exception_ptr* fileError = nullptr);
 };
 
 }  // namespace vexolin

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <iostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -24,180 +27,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "ChildProcess.h"
-#include "ExceptionMessage.h"
-#include "ScratchFiles.h"
+#include "FileSaveHelpers.h"
+#include "MetafileBytes.h"
 #include "StubPictureAdapter.h"
-#include "VexolinXHTML.h"
-#include "VxCodePages.h"
-#include "VxFiles.h"
 #include "VxSizedRead.h"
-#include "ExamplePictureAdapter.h"
 
 using namespace vexolin;
 using namespace vexolin::test;
 namespace fs = std::filesystem;
-
-namespace {
-
-// A user id that no test runs as and that owns nothing else.
-constexpr uid_t kStranger = 4242;
-
-// What a save raises; "(saved)" when it raises nothing.
-std::string SaveMessage(const fs::path& path, const std::string& text) {
-  const std::string message = ExceptionMessage([&] { SaveTextToFile(path, text); });
-  return message == "(no exception)" ? "(saved)" : message;
-}
-
-// A file of the user's, holding old, in a folder that the user may not
-// write, so that no scratch file can stand beside it.
-fs::path UsersFileInReadOnlyFolder(const TScratchDir& dir, const TUnprivilegedUser& user, const std::string& old) {
-  const fs::path folder = dir / "read-only";
-  const fs::path p = folder / "out.html";
-  fs::create_directory(folder);
-  WriteFile(p, old);
-  EXPECT_TRUE(user.Give(p));
-  EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
-  EXPECT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-  return p;
-}
-
-std::string Quoted(const char* message, const fs::path& p) {
-  return std::string(message) + " \"" + FileNameForMessage(p) + "\"";
-}
-
-ino_t InodeOf(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-int ModeOf(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-}
-
-// Everything a pipe holds until its writers are gone, or what it holds now
-// when it is read without waiting.
-std::string Drain(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return text;
-}
-
-std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// The bytes of an access control list as the system keeps it in the
-// attribute system.posix_acl_access: a version, then (tag, permissions, id)
-// entries sorted by tag and id.
-struct TAclEntry {
-  std::uint16_t Tag;
-  std::uint16_t Perm;
-  std::uint32_t Id;
-};
-std::string AclBytes(const std::vector<TAclEntry>& entries) {
-  std::string bytes;
-  auto put = [&](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  put(2, 4);
-  for (const auto& e : entries) {
-    put(e.Tag, 2);
-    put(e.Perm, 2);
-    put(e.Id, 4);
-  }
-  return bytes;
-}
-constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
-constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-
-// rw- for the owner, r-- for the group and others, and none at all for the
-// stranger: a file of mode 0644 that shuts one user out.
-std::string ShutOutStranger() {
-  return AclBytes({{kUserObj, 6, kNoId}, {kUser, 0, kStranger}, {kGroupObj, 4, kNoId}, {kMask, 4, kNoId}, {kOther, 4, kNoId}});
-}
-
-// The value of an extended attribute; "(none)" when the file has none of
-// that name.
-std::string Attribute(const fs::path& p, const char* name) {
-  char buffer[1024];
-  const ssize_t n = ::getxattr(p.c_str(), name, buffer, sizeof buffer);
-  return n < 0 ? std::string("(none)") : std::string(buffer, static_cast<std::size_t>(n));
-}
-
-// A FIFO that the test reads without waiting, as the user who made it would
-// read what others write into it.
-class TFifo {
-public:
-  explicit TFifo(const fs::path& path) {
-    if (::mkfifo(path.c_str(), 0666) == 0) reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  }
-  ~TFifo() {
-    if (reader_ >= 0) ::close(reader_);
-  }
-  TFifo(const TFifo&) = delete;
-  TFifo& operator=(const TFifo&) = delete;
-
-  bool Ready() const { return reader_ >= 0; }
-  // What has been written into the FIFO since the last call.
-  std::string Take() { return Drain(reader_); }
-
-private:
-  int reader_ = -1;
-};
-
-// The file of the user whom another user attacks: "victim's", which the user
-// alone may read and write. False when it cannot be made so.
-bool WriteVictimsFile(const fs::path& victim, const TUnprivilegedUser& user) {
-  WriteFile(victim, "victim's");
-  return user.Give(victim) && ::chmod(victim.c_str(), 0600) == 0;
-}
-
-// A folder like /tmp: everyone may write it, and it has the sticky bit.
-void MakeSharedFolder(const fs::path& folder, uid_t owner, mode_t mode = 01777) {
-  fs::create_directory(folder);
-  ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
-  ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-}
-
-// The scratch files that saves left in folder.
-std::vector<std::string> ScratchFilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".vxtmp") != std::string::npos) names.push_back(name);
-  }
-  return names;
-}
-
-// A document with one metafile picture of size bytes, which the picture
-// adapter writes as it is behind its header.
-std::string DocumentWithPicture(std::size_t size) {
-  std::string rtf = "{\\rtf1\\ansi a{\\pict\\wmetafile8 ";
-  for (std::size_t i = 0; i < size; ++i) rtf += "0a";
-  return rtf + "}\\par}";
-}
-
-// Converts the file in into out with the picture adapter that writes picture
-// files; the error that the conversion logged, or "(saved)".
-std::string ConvertWithPictures(const fs::path& in, const fs::path& out) {
-  TZRVexolinXHTML vx;
-  std::string error;
-  vx.SetOnLog([&](TObject*, TLogLevel level, const std::string& text) {
-    if (level >= logError && error.empty()) error = text;
-  });
-  vx.SetConvertPictures(true);
-  vx.SetPictureAdapter(std::make_shared<TWMFAdapter>());
-  const std::string raised = ExceptionMessage([&] { vx.ConvertFile(in, out); });
-  if (raised != "(no exception)") return raised;
-  return error.empty() ? "(saved)" : error;
-}
-
-}  // namespace
 
 // ------------------------------------------------------ links in /tmp-like folders
 
@@ -284,6 +121,10 @@ TEST(FileSave, OtherUsersEntriesInSharedFoldersAreNeitherFollowedNorWritten) {
       {"the user's own file", kFile, user.Uid, 01777, true},
       {"the folder owner's file", kFile, 0, 01777, true},
       {"another user's file in a folder without the sticky bit", kFile, kStranger, 0777, true},
+      // A team's folder: sticky, and its group may write it.
+      {"another user's file in a sticky folder that its group may write", kFile, kStranger, 01775, false},
+      {"another user's FIFO in a sticky folder that its group may write", kFifo, kStranger, 03775, false},
+      {"another user's link in a sticky folder that its group may write", kLink, kStranger, 01775, false},
   };
   // The output itself, and the first picture file of a conversion into
   // doc.html in the same folder.
@@ -316,13 +157,20 @@ TEST(FileSave, OtherUsersEntriesInSharedFoldersAreNeitherFollowedNorWritten) {
         ASSERT_EQ(::chmod(entry.c_str(), 0666), 0);
       }
 
-      const std::string result = user.Run([&] { return road.write(folder / "doc.html"); });
+      const fs::path output = folder / "doc.html";
+      const bool picture = entry != output;
+      const std::string result = user.Run([&] { return road.write(output); });
       if (c.written) {
         EXPECT_EQ(result, "(saved)") << what;
         EXPECT_NE(ReadFile(entry), "owner's") << what;
+        if (picture) {
+          EXPECT_NE(ReadFile(output).find("<img src=\"doc_1.wmf\""), std::string::npos) << what;
+        }
         continue;
       }
       EXPECT_EQ(result, Quoted("Cannot create file", entry)) << what;
+      // A picture that cannot be written leaves no output behind that names it.
+      EXPECT_FALSE(picture && fs::exists(output)) << what;
       EXPECT_EQ(ReadFile(victim), "victim's") << what;
       EXPECT_FALSE(fs::exists(dir / "made-by-link")) << what;
       if (c.kind == kFile) {
@@ -333,6 +181,156 @@ TEST(FileSave, OtherUsersEntriesInSharedFoldersAreNeitherFollowedNorWritten) {
       }
       EXPECT_TRUE(ScratchFilesIn(folder).empty()) << what;
     }
+  }
+}
+
+// ------------------------------------------------------------- picture files
+
+// A hard link under the name of the next picture file (doc_1.wmf beside
+// doc.html) leads to a file of the user's own, so it passes the rule for
+// shared folders. The picture file takes the link's place as a new file, and
+// the file that the link led to stays as it was. Where the picture could only
+// be written in place, that is through the link, it is refused, and the old
+// output stays as it was.
+TEST(FileSave, APictureFileSplitsAHardLinkUnderItsName) {
+  const TUnprivilegedUser user;
+  if (!user.SwitchesUser) GTEST_SKIP() << "a link to a file of the user's in another user's place needs root to make";
+  TScratchDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path victim = dir / "victim.html";
+  const fs::path in = dir / "in.rtf";
+  WriteFile(in, DocumentWithPicture(4));
+  const std::string picture = ToString(Concat(MetafileHeader(0, 0), {0x0a, 0x0a, 0x0a, 0x0a}));
+  const struct {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    bool written;
+  } cases[] = {
+      {"a shared folder", 0, 01777, true},
+      {"a folder of the user's", user.Uid, 0755, true},
+      {"a folder that the user may not write", 0, 0755, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = dir / ("folder" + std::to_string(++n));
+    MakeSharedFolder(folder, c.folderOwner, c.folderMode);
+    const fs::path output = folder / "doc.html";
+    const fs::path entry = folder / "doc_1.wmf";
+    WriteFile(output, "the old page");
+    ASSERT_TRUE(user.Give(output));
+    ASSERT_TRUE(WriteVictimsFile(victim, user));
+    fs::create_hard_link(victim, entry);
+
+    const std::string result = user.Run([&] { return ConvertWithPictures(in, output); });
+    EXPECT_EQ(ReadFile(victim), "victim's") << c.what;
+    EXPECT_EQ(fs::hard_link_count(victim), c.written ? 1u : 2u) << c.what;
+    if (c.written) {
+      EXPECT_EQ(result, "(saved)") << c.what;
+      EXPECT_EQ(ReadFile(entry), picture) << c.what;
+      EXPECT_NE(ReadFile(output).find("<img src=\"doc_1.wmf\""), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(result, Quoted("Cannot create file", entry)) << c.what;
+      EXPECT_EQ(ReadFile(output), "the old page") << c.what;
+    }
+    EXPECT_TRUE(ScratchFilesIn(folder).empty()) << c.what;
+  }
+}
+
+// Where a picture file can only be written in place (a folder that the user
+// may not write), it is written over the old file and cut to the picture's
+// length: nothing of a longer old file stays behind the picture.
+TEST(FileSave, APictureWrittenInPlaceLeavesNothingOfALongerOldFile) {
+  const TUnprivilegedUser user;
+  if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
+  TScratchDir dir;
+  const fs::path in = dir / "in.rtf";
+  WriteFile(in, DocumentWithPicture(4));
+  const fs::path output = UsersFileInReadOnlyFolder(dir, user, "the old page");
+  const fs::path picture = output.parent_path() / "out_1.wmf";
+  ::chmod(output.parent_path().c_str(), 0755);
+  WriteFile(picture, std::string(1000, 'o'));
+  ASSERT_TRUE(user.Give(picture));
+  ::chmod(output.parent_path().c_str(), 0555);
+  const ino_t before = InodeOf(picture);
+
+  EXPECT_EQ(user.Run([&] { return ConvertWithPictures(in, output); }), "(saved)");
+  EXPECT_EQ(ReadFile(picture), ToString(Concat(MetafileHeader(0, 0), {0x0a, 0x0a, 0x0a, 0x0a})));
+  EXPECT_EQ(InodeOf(picture), before);
+  EXPECT_NE(ReadFile(output).find("<img src=\"out_1.wmf\""), std::string::npos);
+  ::chmod(output.parent_path().c_str(), 0755);
+}
+
+// A picture file that cannot be made or written fails the file conversion
+// with its error, and the output file of an earlier conversion stays as it
+// was: a good page is neither emptied nor replaced by one that names a
+// picture that is not there.
+TEST(FileSave, APictureThatCannotBeWrittenKeepsTheOldOutput) {
+  const TUnprivilegedUser user;
+  TScratchDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const fs::path in = dir / "in.rtf";
+  WriteFile(in, DocumentWithPicture(8000));
+  const std::string old = "the old page\r\n";
+  // Converts in into folder/doc.html, where the old page is; what the
+  // conversion raised, then "|" and what the output file holds after it.
+  const auto convert = [&](const fs::path& folder) {
+    TZRVexolinXHTML vx;
+    vx.SetConvertPictures(true);
+    vx.SetPictureAdapter(std::make_shared<TWMFAdapter>());
+    const std::string raised = ExceptionMessage([&] { vx.ConvertFile(in, folder / "doc.html"); });
+    return raised + "|" + ReadFile(folder / "doc.html");
+  };
+  const struct {
+    const char* what;
+    const char* message;
+    std::function<std::string(const fs::path& folder)> run;  // "(skip) why" when it cannot run here
+  } cases[] = {
+      {"another user's file under the picture's name", "Cannot create file",
+       [&](const fs::path& folder) {
+         if (!user.SwitchesUser) return std::string("(skip) another user's file needs root to make");
+         MakeSharedFolder(folder, 0);
+         WriteFile(folder / "doc.html", old);
+         WriteFile(folder / "doc_1.wmf", "stranger's");
+         if (!user.Give(folder / "doc.html") || ::chown((folder / "doc_1.wmf").c_str(), kStranger, kStranger) != 0)
+           return std::string("(no owner)");
+         return user.Run([&] { return convert(folder); });
+       }},
+      {"the file-size limit", "Cannot write file",
+       [&](const fs::path& folder) {
+         fs::create_directory(folder);
+         WriteFile(folder / "doc.html", old);
+         // SIGXFSZ keeps its default action in the child.
+         return TUnprivilegedUser::RunInChild([&] {
+           const rlimit limit{4096, 4096};
+           if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("(no limit)");
+           return convert(folder);
+         });
+       }},
+      {"a full disk", "Cannot write file",
+       [&](const fs::path& folder) {
+         fs::create_directory(folder);
+         // A child mounts a 256 KB file system that only it sees and fills it.
+         const std::string result = TUnprivilegedUser::RunInChild([&] {
+           if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+             return std::string("(skip) this machine mounts no file system for a test");
+           WriteFile(folder / "doc.html", old);
+           WriteFile(folder / "filler", std::string(1 << 20, 'f'));  // stops when the disk is full
+           return convert(folder);
+         });
+         return result;
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path folder = dir / ("folder" + std::to_string(++n));
+    const std::string result = c.run(folder);
+    if (result.rfind("(skip)", 0) == 0) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": " << result << "\n";
+      continue;
+    }
+    EXPECT_EQ(result, Quoted(c.message, folder / "doc_1.wmf") + "|" + old) << c.what;
   }
 }
 
@@ -464,6 +462,91 @@ TEST(FileSave, APipeWithoutReaderIsAFailedWriteNotASignal) {
   EXPECT_EQ(result.find("pending"), std::string::npos) << result;
 }
 
+// A save takes only the signal that a write of its own raised. A host that
+// blocks SIGPIPE and SIGXFSZ, to read them with sigwait or signalfd, finds
+// every other one still pending after the save: one sent to the process
+// before the save or while it ran, and one that was pending for the saving
+// thread itself before its own write to a pipe without reader raised the
+// same signal again (the system keeps the two as one).
+TEST(FileSave, SignalsThatTheSaveDidNotRaiseStayPending) {
+  // How often signal is pending: for the thread and for the process.
+  const auto taken = [](int signal) {
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    const timespec noWait{0, 0};
+    int count = 0;
+    while (sigtimedwait(&one, nullptr, &noWait) == signal) ++count;
+    return std::to_string(count);
+  };
+  // Saves into a pipe; the reader is gone when there is none.
+  const auto intoPipeWithoutReader = [] {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("(no pipe)");
+    ::close(fds[0]);
+    const std::string message = SaveMessage(FdPath(fds[1]), "nobody reads this");
+    ::close(fds[1]);
+    return message.rfind("Cannot write file ", 0) == 0 ? std::string("failed") : message;
+  };
+  const struct {
+    const char* what;
+    std::function<std::string()> run;
+    const char* pending;  // how often SIGPIPE and SIGXFSZ are pending after the save
+  } cases[] = {
+      {"sent to the process before and during a save that succeeds",
+       [] {
+         ::kill(::getpid(), SIGXFSZ);
+         int fds[2];
+         if (::pipe(fds) != 0) return std::string("(no pipe)");
+         // The reader takes the first part of the text, then, while the save
+         // still writes, sends SIGPIPE to the process, and takes the rest.
+         std::string received;
+         std::thread reader([&] {
+           char buffer[4096];
+           for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+             if (n < 0 && errno == EINTR) continue;
+             if (n < 0) break;
+             if (received.empty()) ::kill(::getpid(), SIGPIPE);
+             received.append(buffer, static_cast<std::size_t>(n));
+           }
+         });
+         const std::string text(1 << 20, 'x');
+         const std::string message = SaveMessage(FdPath(fds[1]), text);
+         ::close(fds[1]);
+         reader.join();
+         ::close(fds[0]);
+         return message + (received == text ? "" : " (text not received)");
+       },
+       "(saved) 1 1"},
+      {"SIGPIPE sent to the process before a write to a pipe without reader",
+       [&] {
+         ::kill(::getpid(), SIGPIPE);
+         return intoPipeWithoutReader();
+       },
+       "failed 1 0"},
+      {"SIGPIPE pending for the saving thread before a write to a pipe without reader",
+       [&] {
+         ::pthread_kill(::pthread_self(), SIGPIPE);
+         return intoPipeWithoutReader();
+       },
+       "failed 1 0"},
+  };
+  for (const auto& c : cases) {
+    const std::string result = TUnprivilegedUser::RunInChild([&] {
+      // The host blocks both signals in every thread, as a host that reads
+      // them does.
+      sigset_t signals;
+      sigemptyset(&signals);
+      sigaddset(&signals, SIGPIPE);
+      sigaddset(&signals, SIGXFSZ);
+      pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+      const std::string message = c.run();
+      return message + " " + taken(SIGPIPE) + " " + taken(SIGXFSZ);
+    });
+    EXPECT_EQ(result, c.pending) << c.what;
+  }
+}
+
 // ------------------------------------------------------------- writing in place
 
 TEST(FileSave, InPlaceWriteThatHitsTheSizeLimitKeepsTheOldFile) {
@@ -530,31 +613,7 @@ TEST(FileSave, InPlaceSavesOfSeveralProcessesDoNotMix) {
   std::set<std::string> texts;
   for (int i = 0; i < kProcesses; ++i) texts.insert(std::string(400000 + 1000 * i, static_cast<char>('a' + i)));
   for (int round = 0; round < 10; ++round) {
-    // The children wait until the last one is ready, then all save at once.
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> children;
-    for (const auto& text : texts) {
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        ::close(start[1]);
-        char c;
-        while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
-        }
-        if (user.SwitchesUser && (::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0)) ::_exit(2);
-        ::_exit(SaveMessage(p, text) == "(saved)" ? 0 : 1);
-      }
-      children.push_back(pid);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (const pid_t pid : children) {
-      int status = 0;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
-    }
+    EXPECT_EQ(SaveAtOnce(p, texts, 1, &user), 0) << round;
     const std::string saved = ReadFile(p);
     ASSERT_TRUE(texts.count(saved) == 1) << "round " << round << ": " << saved.size() << " bytes, mixed";
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace vexolin::test {
@@ -31,5 +32,7 @@ inline Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+
+inline std::string ToString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace vexolin::test

@@ -194,9 +194,9 @@ TEST(PictureAdapter, NullAdapterMarkup) {
 // The picture is named after the output file as the file system has it. Its
 // src is a URL path segment: letters, digits and "-._~" as they are, every
 // other byte of the name (ASCII, UTF-8 or not) as "%" and two hexadecimal
-// digits. Its alt is text: characters of Windows-1252 as their bytes, "&<>\""
-// as named references, others as character references, a byte that is not
-// UTF-8 as "?". The prefix goes in front as it is.
+// digits. Its alt is ASCII text: "&<>\"" as named references, every character
+// above 127 as a character reference, a byte that is not UTF-8 as "?". The
+// prefix goes in front as it is.
 TEST(PictureAdapter, MarkupOfNamesOutsideTheAnsiCodePage) {
   const auto escaped = [](const char16_t* before, char16_t byte, const char16_t* after) {
     return std::u16string(before) + static_cast<char16_t>(0xDC00 + byte) + after;
@@ -210,8 +210,8 @@ TEST(PictureAdapter, MarkupOfNamesOutsideTheAnsiCodePage) {
   } cases[] = {
       {u"/srv/web/my report.html", u"my report_1.png", "", "my%20report_1.png", "my report_1.png"},
       {u"/srv/100% <&>.html", u"100% <&>_1.png", "", "100%25%20%3C%26%3E_1.png", "100% &lt;&amp;&gt;_1.png"},
-      {u"/srv/Gr\u00FC\u00DFe.html", u"Gr\u00FC\u00DFe_1.png", "", "Gr%C3%BC%C3%9Fe_1.png", "Gr\xFC\xDF" "e_1.png"},
-      {u"/srv/\u20AC\u0152.html", u"\u20AC\u0152_1.png", "", "%E2%82%AC%C5%92_1.png", "\x80\x8C_1.png"},
+      {u"/srv/Gr\u00FC\u00DFe.html", u"Gr\u00FC\u00DFe_1.png", "", "Gr%C3%BC%C3%9Fe_1.png", "Gr&#252;&#223;e_1.png"},
+      {u"/srv/\u20AC\u0152.html", u"\u20AC\u0152_1.png", "", "%E2%82%AC%C5%92_1.png", "&#8364;&#338;_1.png"},
       {u"/srv/\u041E\u0442\u0447\u0451\u0442/\u0438\u0442\u043E\u0433.html", u"\u0438\u0442\u043E\u0433_1.png", "",
        "%D0%B8%D1%82%D0%BE%D0%B3_1.png", "&#1080;&#1090;&#1086;&#1075;_1.png"},
       {u"\u5831\u544A.html", u"\u5831\u544A_1.png", "", "%E5%A0%B1%E5%91%8A_1.png", "&#22577;&#21578;_1.png"},

@@ -86,21 +86,29 @@ std::string PercentDecoded(const std::string& url) {
   return bytes;
 }
 
-// The text of an attribute value whose references are all ASCII.
+// The text of an ASCII attribute value, in UTF-8: its references decoded.
 std::string AttributeText(const std::string& value) {
-  std::string text;
+  std::u16string text;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const std::size_t end = value.find(';', i);
     if (value[i] != '&' || end == std::string::npos) {
-      text.push_back(value[i]);
+      text.push_back(static_cast<unsigned char>(value[i]));
       continue;
     }
     const std::string name = value.substr(i + 1, end - i - 1);
-    if (name[0] == '#') text.push_back(static_cast<char>(std::stoi(name.substr(1))));
-    text += name == "quot" ? "\"" : name == "lt" ? "<" : name == "gt" ? ">" : name == "amp" ? "&" : "";
+    if (name[0] == '#') {
+      const auto c = static_cast<char32_t>(std::stoul(name.substr(1)));
+      if (c > 0xFFFF) {
+        text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      } else {
+        text.push_back(static_cast<char16_t>(c));
+      }
+    }
+    text += name == "quot" ? u"\"" : name == "lt" ? u"<" : name == "gt" ? u">" : name == "amp" ? u"&" : u"";
     i = end;
   }
-  return text;
+  return Utf16ToFileName(text).native();
 }
 
 }  // namespace
@@ -233,16 +241,17 @@ TEST_F(PictureConversion, PicturesBesideAnOutputNamedOutsideTheAnsiCodePage) {
   }
 }
 
-// An output file whose name holds markup, URL syntax or a backslash: each
-// picture's src is one URL path segment that names the picture file written
-// beside the output, its alt is the name as text, the element has no
-// attribute but its own, and the XHTML output stays well-formed. The alt keeps
-// tabs and line ends as references; other control characters, which XML
-// cannot hold, show as "?".
+// An output file whose name holds markup, URL syntax, a backslash or letters
+// beyond ASCII: each picture's src is one URL path segment that names the
+// picture file written beside the output, its alt is the name as ASCII text,
+// the element has no attribute but its own, and the XHTML output stays
+// well-formed. The alt keeps tabs and line ends as references; other control
+// characters, which XML cannot hold, show as "?".
 TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
   const std::string names[] = {
       "q\"x onerror=\"alert(1)", "Q&A", "a<b>", "100%41", "a:b", "back\\slash", "sp ace#frag?q=1", "line\nend",
       "it's", "tab\tand\rreturn", "bell\a", "plain-name_1.~x",
+      "R\xC3\xA9sum\xC3\xA9", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82", "\xE2\x82\xAC 5",
   };
   const std::string rtf = "{\\rtf1\\ansi a{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0100}b\\par}";
   const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
@@ -278,6 +287,8 @@ TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
         const std::size_t altEnd = html.find('"', rest + 6);
         const std::string alt = html.substr(rest + 6, altEnd - rest - 6);
         EXPECT_EQ(alt.find_first_of("<>"), std::string::npos) << name << ": " << alt;
+        EXPECT_TRUE(std::all_of(alt.begin(), alt.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << name << ": " << alt;
         EXPECT_EQ(html.compare(altEnd, 4, "\" />"), 0) << name << "\n" << html;
         // A control character that XML lacks shows as "?".
         std::string text = name + "_1.wmf";
