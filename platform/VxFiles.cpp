@@ -564,9 +564,9 @@ public:
     if (!scratch_->File()) {
       const int error = scratch_->Error();
       if (!exists || (error != EACCES && error != EPERM)) throw FileError("Cannot create file", name_);
-      WriteInPlace();
+      ChooseInPlace();
     } else if (exists && !TakeAttributes(scratch_->File().Get(), opened_.File.Get(), opened_.Status)) {
-      WriteInPlace();
+      ChooseInPlace();
     }
   }
 
@@ -595,7 +595,8 @@ public:
     // The text of a file that replaces another must be on the disk before the
     // name moves, or a crash could leave an empty file where the old one was.
     bool written = !failed_ && (!exists || ::fsync(file.Get()) == 0);
-    // Kept open to read the text back, should the old file have to be written in place after all.
+    // Kept open to read the text back, should the old file have to be
+    // written in place after all.
     TFileHandle text(exists ? ::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0) : -1);
     written = file.Close() && written && (!exists || text);
     if (!written) throw FileError("Cannot write file", name_);
@@ -607,14 +608,15 @@ public:
     const bool read = ReadAll(text.Get(), gathered_);
     scratch_.reset();
     if (!read) throw FileError("Cannot write file", name_);
-    WriteInPlace();
+    ChooseInPlace();
     WriteOpenFile(opened_.File, name_, gathered_, signals);
   }
 
 private:
-  // The text goes into the old file itself, unless that would write through
-  // a hard link that must be kept.
-  void WriteInPlace() {
+  // From now on the text is gathered for the old file itself, unless that
+  // would write through a hard link that must be kept: then the save is
+  // refused.
+  void ChooseInPlace() {
     if (scratch_) {
       scratch_->Discard();
       scratch_.reset();
