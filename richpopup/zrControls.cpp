@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -602,6 +603,13 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
+  if (PlainFamilyName(FFontChooser->currentFont().family()).compare(font.family(), Qt::CaseInsensitive) != 0) {
+    // Qt shows a family that is not installed as the application's default family, whose styles may lack the
+    // font's weight and slant; the family that the text is drawn in is what the user sees of it.
+    QFont drawn = font;
+    drawn.setFamily(QFontInfo(font).family());
+    FFontChooser->setCurrentFont(drawn);
+  }
   FGivenFont = font;
   FWantedStyle = font;
   ShowStyleOf(font);

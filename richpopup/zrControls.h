@@ -199,8 +199,9 @@ QString PlainFamilyName(const QString& family);
 
 // The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons. Enter anywhere
 // in it confirms it as OK does, Escape cancels it; the chooser itself never closes.
-// The chooser shows a family that is not installed as the one Qt falls back to, whose styles may lack the
-// font's weight or slant; so the form changes only what the user changes in the chooser.
+// The chooser shows a family that is not installed as the family that its text is drawn in, or else as the one Qt
+// falls back to, whose styles may lack the font's weight or slant; so the form changes only what the user changes
+// in the chooser.
 class TFontDialogForm : public QDialog {
   Q_OBJECT
 

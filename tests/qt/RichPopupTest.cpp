@@ -1532,6 +1532,52 @@ TEST_F(RichPopup, FontDialogAppliesWhatTheUserPicksAlsoWhenTheFirstCharacterHasI
   EXPECT_FALSE(edit.CanUndo());
 }
 
+// A run in a family that is not installed: the dialog shows its weight and slant in the style list, in the family
+// that the text is drawn in, and OK without a change leaves the run as it is.
+TEST_F(RichPopup, FontDialogShowsTheStyleOfAFamilyThatIsNotInstalled) {
+  const QString missing = QStringLiteral("Vexolin Missing Sans");
+  ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct Case {
+    const char* name;
+    const char* css;
+    bool bold, italic;
+  };
+  const Case cases[] = {
+      {"bold", "font-weight:700", true, false},
+      {"bold italic", "font-weight:700; font-style:italic", true, true},
+      {"italic", "font-style:italic", false, true},
+      {"regular", "font-weight:400", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.setHtml(QString("<p><span style=\"font-family:'%1'; font-size:12pt; %2\">Heading</span></p><p>text</p>")
+                     .arg(missing, c.css));
+    const QString before = edit.toHtml();
+    FormFontDialog dialog;
+    QString family, style;
+    QStringList boxes;  // the texts above the lists
+    dialog.user = [&](TFontDialogForm& form) {
+      family = Shown(form, Families);
+      style = Shown(form, Styles);
+      for (const QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        boxes << box->text();
+    };
+    menu.SetFontDialog(&dialog);
+    edit.Select(0, 7);
+    RightClick();
+    Click(Font);
+    const QFont shown = QFontDatabase::font(family, style, 12);
+    EXPECT_EQ(shown.bold(), c.bold) << family.toStdString() << " " << style.toStdString();
+    EXPECT_EQ(shown.italic(), c.italic) << family.toStdString() << " " << style.toStdString();
+    EXPECT_TRUE(boxes.contains(style)) << "the style box above the list shows it too";
+    EXPECT_EQ(edit.toHtml(), before);
+    const QFont font = CharAt(edit, 0).font();
+    EXPECT_EQ(font.family(), missing);
+    EXPECT_EQ(font.bold(), c.bold);
+    EXPECT_EQ(font.italic(), c.italic);
+  }
+}
+
 // ------------------------------------------------------------- misuse --
 
 TEST_F(RichPopup, WithoutARichEditTheMenuOffersNothing) {
