@@ -978,6 +978,29 @@ TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
     }
 }
 
+namespace {
+
+// The characters of the text but the paragraph breaks, each with the format it should have: its own, changed by
+// change.
+std::vector<std::pair<int, QTextCharFormat>> WantedFormats(const TRichEdit& edit,
+                                                           const std::function<void(QTextCharFormat&)>& change) {
+  std::vector<std::pair<int, QTextCharFormat>> wanted;
+  for (int pos = 0; pos < edit.GetTextLen(); ++pos)
+    if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
+      wanted.emplace_back(pos, CharAt(edit, pos));
+      change(wanted.back().second);
+    }
+  return wanted;
+}
+
+// Each character has the attributes that the font dialog sets as it should.
+void ExpectAttributes(const TRichEdit& edit, const std::vector<std::pair<int, QTextCharFormat>>& wanted) {
+  for (const auto& [pos, format] : wanted)
+    EXPECT_EQ(Attributes(CharAt(edit, pos)), Attributes(format)) << "character " << pos;
+}
+
+}  // namespace
+
 // On a selection of mixed formats the dialog starts from the first character. OK changes on every character only
 // what the user changed in the dialog; each character keeps the rest of its own formatting. One step to undo.
 TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
@@ -1021,14 +1044,7 @@ TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
         "<p><span style=\"font-family:'DejaVu Serif'; font-size:10pt; color:#800000\">plain <i>italic</i> "
         "<s>struck</s> <span style=\"color:#0000ff; text-decoration:underline\">link</span></span></p>");
     const QString before = edit.toHtml();
-    std::vector<int> positions;  // of the characters, not the paragraph break
-    std::vector<QTextCharFormat> wanted;
-    for (int pos = 0; pos < edit.GetTextLen(); ++pos)
-      if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
-        positions.push_back(pos);
-        wanted.push_back(CharAt(edit, pos));
-        c.change(wanted.back());
-      }
+    const std::vector<std::pair<int, QTextCharFormat>> wanted = WantedFormats(edit, c.change);
     FakeFontDialog dialog;
     dialog.user = c.user;
     menu.SetFontDialog(&dialog);
@@ -1039,8 +1055,7 @@ TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
     EXPECT_TRUE(dialog.shownFont.bold()) << "the dialog starts from the heading";
     EXPECT_EQ(dialog.shownFont.pointSize(), 16);
 
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      EXPECT_EQ(Attributes(CharAt(edit, positions[i])), Attributes(wanted[i])) << "character " << positions[i];
+    ExpectAttributes(edit, wanted);
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
   }
@@ -1491,14 +1506,7 @@ TEST_F(RichPopup, FontDialogAppliesWhatTheUserPicksAlsoWhenTheFirstCharacterHasI
         "<p><span style=\"font-family:'DejaVu Sans'; font-size:8pt; color:#800000; text-decoration:underline\">"
         "small <s>struck</s></span></p>");
     const QString before = edit.toHtml();
-    std::vector<int> positions;  // of the characters, not the paragraph breaks
-    std::vector<QTextCharFormat> wanted;
-    for (int pos = 0; pos < edit.GetTextLen(); ++pos)
-      if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
-        positions.push_back(pos);
-        wanted.push_back(CharAt(edit, pos));
-        c.change(wanted.back());
-      }
+    const std::vector<std::pair<int, QTextCharFormat>> wanted = WantedFormats(edit, c.change);
     FormFontDialog dialog;
     QFont shown;
     QColor shownColor;
@@ -1516,8 +1524,7 @@ TEST_F(RichPopup, FontDialogAppliesWhatTheUserPicksAlsoWhenTheFirstCharacterHasI
     EXPECT_TRUE(shown.bold());
     EXPECT_EQ(shownColor, QColor(0, 0, 0));
 
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      EXPECT_EQ(Attributes(CharAt(edit, positions[i])), Attributes(wanted[i])) << "character " << positions[i];
+    ExpectAttributes(edit, wanted);
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
   }
