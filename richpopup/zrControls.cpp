@@ -8,10 +8,12 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -129,14 +131,19 @@ void PutStyles(QTextCharFormat& format, TRichEdit::TFontStyles styles, TRichEdit
   if (which.Contains(TRichEdit::fsStrikeOut)) format.setFontStrikeOut(styles.Contains(TRichEdit::fsStrikeOut));
 }
 
-// Writes the family, the point size and the four styles of font; with was, only those in which font differs.
-void PutFont(QTextCharFormat& format, const QFont& font, const QFont* was = nullptr) {
-  if (was == nullptr || font.family() != was->family()) format.setFontFamilies(QStringList{font.family()});
-  if (font.pointSizeF() > 0 && (was == nullptr || font.pointSizeF() != was->pointSizeF()))
+// Writes those of the family, the point size and the four styles of font in which it differs from was, and those
+// that picked names.
+void PutFont(QTextCharFormat& format, const QFont& font, const QFont& was, TFontAttributes picked) {
+  if (picked.Contains(faFamily) || font.family() != was.family()) format.setFontFamilies(QStringList{font.family()});
+  if (font.pointSizeF() > 0 && (picked.Contains(faSize) || font.pointSizeF() != was.pointSizeF()))
     format.setFontPointSize(font.pointSizeF());
   const TRichEdit::TFontStyles styles = StylesOf(font);
-  const TRichEdit::TFontStyles before = was != nullptr ? StylesOf(*was) : TRichEdit::TFontStyles();
-  PutStyles(format, styles, was != nullptr ? (styles - before) + (before - styles) : kAllStyles);
+  const TRichEdit::TFontStyles before = StylesOf(was);
+  TRichEdit::TFontStyles which = (styles - before) + (before - styles);
+  if (picked.Contains(faStyle)) which = which + TRichEdit::TFontStyles{TRichEdit::fsBold, TRichEdit::fsItalic};
+  if (picked.Contains(faUnderline)) which.Include(TRichEdit::fsUnderline);
+  if (picked.Contains(faStrikeOut)) which.Include(TRichEdit::fsStrikeOut);
+  PutStyles(format, styles, which);
 }
 
 }  // namespace
@@ -167,15 +174,15 @@ QFont TRichEdit::GetSelFont() const { return ResolvedFont(FirstSelectedCharForma
 
 void TRichEdit::SetSelFont(const QFont& value) {
   QTextCharFormat format;
-  PutFont(format, value);
+  PutFont(format, value, value, TFontAttributes{faFamily, faSize, faStyle, faUnderline, faStrikeOut});
   mergeCurrentCharFormat(format);
 }
 
 void TRichEdit::ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font,
-                                    const QColor& color) {
+                                    const QColor& color, TFontAttributes picked) {
   QTextCharFormat format;
-  PutFont(format, font, &wasFont);
-  if (color.rgba() != wasColor.rgba()) format.setForeground(QBrush(color));
+  PutFont(format, font, wasFont, picked);
+  if (picked.Contains(faColor) || color.rgba() != wasColor.rgba()) format.setForeground(QBrush(color));
   if (!format.properties().isEmpty()) mergeCurrentCharFormat(format);
 }
 
@@ -596,11 +603,24 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   FFontChooser->setCurrentFont(font);
+  if (PlainFamilyName(FFontChooser->currentFont().family()).compare(font.family(), Qt::CaseInsensitive) != 0) {
+    // Qt shows a family that is not installed as the application's default family, whose styles may lack the
+    // font's weight and slant; the family that the text is drawn in is what the user sees of it.
+    QFont drawn = font;
+    drawn.setFamily(QFontInfo(font).family());
+    FFontChooser->setCurrentFont(drawn);
+  }
   FGivenFont = font;
   FWantedStyle = font;
   ShowStyleOf(font);
   FChosenFont = FFontChooser->currentFont();
   connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
+  // A click on the entry that a list of the chooser shows already changes nothing there, and picks it all the same.
+  const QList<QListView*> lists = FFontChooser->findChildren<QListView*>(Qt::FindDirectChildrenOnly);
+  qsizetype list = 0;
+  for (const TFontAttribute attribute : {faFamily, faStyle, faSize})  // the lists in the order Qt builds them
+    if (list < lists.size())
+      connect(lists[list++], &QAbstractItemView::clicked, this, [this, attribute] { FPicked.Include(attribute); });
 
   FColorList = new QComboBox(this);
   const QColor rgb = color.toRgb();
@@ -615,6 +635,7 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
     FColorList->addItem(Swatch(rgb), tr("Custom"), rgb);
   }
   FColorList->setCurrentIndex(current);
+  connect(FColorList, &QComboBox::activated, this, [this] { FPicked.Include(faColor); });
 
   auto* colorLabel = new QLabel(tr("&Colour:"), this);
   colorLabel->setBuddy(FColorList);
@@ -641,24 +662,26 @@ void TFontDialogForm::ChooserChanged() {
     // Qt would keep the style of the family before, by its name: when the user walks through the list, that of
     // any family on the way.
     ShowStyleOf(FWantedStyle);
-    FFamilyPicked = true;
+    FPicked.Include(faFamily);
   } else if (QFontDatabase::styleString(chosen) != QFontDatabase::styleString(FChosenFont)) {
-    FStylePicked = true;
+    FPicked.Include(faStyle);
     FWantedStyle = chosen;
   }
-  FSizePicked = FSizePicked || chosen.pointSize() != FChosenFont.pointSize();
+  if (chosen.pointSize() != FChosenFont.pointSize()) FPicked.Include(faSize);
+  if (chosen.underline() != FChosenFont.underline()) FPicked.Include(faUnderline);
+  if (chosen.strikeOut() != FChosenFont.strikeOut()) FPicked.Include(faStrikeOut);
   FChosenFont = FFontChooser->currentFont();
 }
 
 QFont TFontDialogForm::Selected(const QFont& chosen) const {
   QFont font = FGivenFont;
-  if (FFamilyPicked) font.setFamily(PlainFamilyName(chosen.family()));
-  if (FFamilyPicked || FStylePicked) {
+  if (FPicked.Contains(faFamily)) font.setFamily(PlainFamilyName(chosen.family()));
+  if (FPicked.Contains(faFamily) || FPicked.Contains(faStyle)) {
     font.setStyleName(chosen.styleName());
     font.setWeight(chosen.weight());
     font.setStyle(chosen.style());
   }
-  if (FSizePicked) font.setPointSize(chosen.pointSize());
+  if (FPicked.Contains(faSize)) font.setPointSize(chosen.pointSize());
   font.setUnderline(chosen.underline());
   font.setStrikeOut(chosen.strikeOut());
   return font;
@@ -687,10 +710,13 @@ QString PlainFamilyName(const QString& family) {
 bool TFontDialog::Execute() {
   QWidget* parent = FParentWindow != nullptr ? FParentWindow.data() : QApplication::activeWindow();
   TFontDialogForm form(FFont, FColor, parent);
-  if (form.exec() != QDialog::Accepted) return false;
+  if (!Run(form)) return false;
   FFont = form.SelectedFont();
   FColor = form.SelectedColor();
+  FPicked = form.PickedAttributes();
   return true;
 }
+
+bool TFontDialog::Run(TFontDialogForm& form) { return form.exec() == QDialog::Accepted; }
 
 }  // namespace vexolin

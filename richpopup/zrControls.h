@@ -67,6 +67,11 @@ private:
 
 // ------------------------------------------------------------- TRichEdit --
 
+// The character attributes that a font dialog sets: family, point size, style (weight and slant), underline,
+// strike-out and colour.
+enum TFontAttribute : std::uint8_t { faFamily, faSize, faStyle, faUnderline, faStrikeOut, faColor };
+using TFontAttributes = TEnumSet<TFontAttribute>;
+
 // A QTextEdit with the rich-edit behaviour the context menu relies on:
 //  - the selection's character attributes are read from its FIRST character (Qt's own cursor format of a
 //    selection is that of the last one) and written to the whole selection; with no selection they are the
@@ -107,9 +112,11 @@ public:
   QFont GetSelFont() const;
   void SetSelFont(const QFont& value);
   // Font and colour together, as one step to undo: of family, point size, the four styles and colour, those in
-  // which font and color differ from wasFont and wasColor go to the whole selection; every character keeps the
-  // others as it has them. Nothing changes where nothing differs.
-  void ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font, const QColor& color);
+  // which font and color differ from wasFont and wasColor, and those that picked names (the style: weight and
+  // slant), go to the whole selection; every character keeps the others as it has them. Nothing changes where
+  // nothing differs and nothing is picked.
+  void ChangeSelAttributes(const QFont& wasFont, const QColor& wasColor, const QFont& font, const QColor& color,
+                           TFontAttributes picked = {});
 
   // Paragraph attributes of the selection.
   TAlignment GetParaAlignment() const;
@@ -181,6 +188,9 @@ public:
   virtual void SetColor(const QColor& value) = 0;
   // Runs the dialog modally; true when the user confirmed it.
   virtual bool Execute() = 0;
+  // The attributes that the user set in the last confirmed Execute, also those set to the value they had. A dialog
+  // that does not tell gives none: then only what differs from the font and colour it was given counts.
+  virtual TFontAttributes GetPicked() const { return {}; }
 };
 
 // A family name as the text's readers know it: Qt lists a family that several foundries provide with the
@@ -189,8 +199,9 @@ QString PlainFamilyName(const QString& family);
 
 // The window of TFontDialog: Qt's font chooser with a colour list below it and OK / Cancel buttons. Enter anywhere
 // in it confirms it as OK does, Escape cancels it; the chooser itself never closes.
-// The chooser shows a family that is not installed as the one Qt falls back to, whose styles may lack the
-// font's weight or slant; so the form changes only what the user changes in the chooser.
+// The chooser shows a family that is not installed as the family that its text is drawn in, or else as the one Qt
+// falls back to, whose styles may lack the font's weight or slant; so the form changes only what the user changes
+// in the chooser.
 class TFontDialogForm : public QDialog {
   Q_OBJECT
 
@@ -202,6 +213,9 @@ public:
   // and strike-out as the chooser shows them.
   QFont SelectedFont() const;
   QColor SelectedColor() const;
+  // What the user set: a family, style or size picked in the chooser's lists, also the one shown, underline or
+  // strike-out switched, a colour chosen from the list, also the one shown.
+  TFontAttributes PickedAttributes() const { return FPicked; }
   QFontDialog* FontChooser() const { return FFontChooser; }
   QComboBox* ColorList() const { return FColorList; }
 
@@ -220,9 +234,7 @@ private:
   QFont FGivenFont;    // the font the form started with
   QFont FChosenFont;   // the chooser's font as of its last change
   QFont FWantedStyle;  // the weight and slant a family comes with: the given font's, or the last picked style's
-  bool FFamilyPicked = false;
-  bool FStylePicked = false;
-  bool FSizePicked = false;
+  TFontAttributes FPicked;
 };
 
 // The Qt font dialog. Execute shows a TFontDialogForm over the parent window (the active window when none
@@ -236,13 +248,19 @@ public:
   QColor GetColor() const override { return FColor; }
   void SetColor(const QColor& value) override { FColor = value; }
   bool Execute() override;
+  TFontAttributes GetPicked() const override { return FPicked; }
 
   QWidget* GetParentWindow() const { return FParentWindow.data(); }
   void SetParentWindow(QWidget* value) { FParentWindow = value; }
 
+protected:
+  // Runs the form modally; true when the user confirmed it.
+  virtual bool Run(TFontDialogForm& form);
+
 private:
   QFont FFont;
   QColor FColor{Qt::black};
+  TFontAttributes FPicked;
   QPointer<QWidget> FParentWindow;
 };
 

@@ -167,15 +167,18 @@ void TZRRichPopUpMenu::SelectAllClick(QObject*) {
 
 void TZRRichPopUpMenu::FontClick(QObject*) {
   if (FFontDialog == nullptr || !FRichEdit) return;
-  // The dialog shows the first character's attributes; what the user leaves as shown, every character of a
-  // selection of mixed formats keeps as it has it.
+  // The dialog shows the first character's attributes; what the user picks goes to every character, also a value
+  // that the first one has, and what the user leaves as shown, every character of a selection of mixed formats keeps
+  // as it has it.
   const QFont shownFont = FRichEdit->GetSelFont();
   const QColor shownColor = FRichEdit->GetSelColor();
   FFontDialog->SetFont(shownFont);
   FFontDialog->SetColor(shownColor);
   if (!FFontDialog->Execute()) return;
   // The dialog's event loop may have closed the rich edit.
-  if (FRichEdit) FRichEdit->ChangeSelAttributes(shownFont, shownColor, FFontDialog->GetFont(), FFontDialog->GetColor());
+  if (FRichEdit)
+    FRichEdit->ChangeSelAttributes(shownFont, shownColor, FFontDialog->GetFont(), FFontDialog->GetColor(),
+                                   FFontDialog->GetPicked());
 }
 
 // After a toggle the item's check mark shows the selection's new state (Qt flips it on every click anyway).

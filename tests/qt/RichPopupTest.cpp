@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBackingStore>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -976,6 +978,29 @@ TEST_F(RichPopup, FontDialogKeepsAFamilyThatIsNotInstalled) {
     }
 }
 
+namespace {
+
+// The characters of the text but the paragraph breaks, each with the format it should have: its own, changed by
+// change.
+std::vector<std::pair<int, QTextCharFormat>> WantedFormats(const TRichEdit& edit,
+                                                           const std::function<void(QTextCharFormat&)>& change) {
+  std::vector<std::pair<int, QTextCharFormat>> wanted;
+  for (int pos = 0; pos < edit.GetTextLen(); ++pos)
+    if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
+      wanted.emplace_back(pos, CharAt(edit, pos));
+      change(wanted.back().second);
+    }
+  return wanted;
+}
+
+// Each character has the attributes that the font dialog sets as it should.
+void ExpectAttributes(const TRichEdit& edit, const std::vector<std::pair<int, QTextCharFormat>>& wanted) {
+  for (const auto& [pos, format] : wanted)
+    EXPECT_EQ(Attributes(CharAt(edit, pos)), Attributes(format)) << "character " << pos;
+}
+
+}  // namespace
+
 // On a selection of mixed formats the dialog starts from the first character. OK changes on every character only
 // what the user changed in the dialog; each character keeps the rest of its own formatting. One step to undo.
 TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
@@ -1019,14 +1044,7 @@ TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
         "<p><span style=\"font-family:'DejaVu Serif'; font-size:10pt; color:#800000\">plain <i>italic</i> "
         "<s>struck</s> <span style=\"color:#0000ff; text-decoration:underline\">link</span></span></p>");
     const QString before = edit.toHtml();
-    std::vector<int> positions;  // of the characters, not the paragraph break
-    std::vector<QTextCharFormat> wanted;
-    for (int pos = 0; pos < edit.GetTextLen(); ++pos)
-      if (edit.document()->characterAt(pos) != QChar::ParagraphSeparator) {
-        positions.push_back(pos);
-        wanted.push_back(CharAt(edit, pos));
-        c.change(wanted.back());
-      }
+    const std::vector<std::pair<int, QTextCharFormat>> wanted = WantedFormats(edit, c.change);
     FakeFontDialog dialog;
     dialog.user = c.user;
     menu.SetFontDialog(&dialog);
@@ -1037,8 +1055,7 @@ TEST_F(RichPopup, FontDialogOnMixedFormatsChangesOnlyWhatTheUserChanged) {
     EXPECT_TRUE(dialog.shownFont.bold()) << "the dialog starts from the heading";
     EXPECT_EQ(dialog.shownFont.pointSize(), 16);
 
-    for (std::size_t i = 0; i < positions.size(); ++i)
-      EXPECT_EQ(Attributes(CharAt(edit, positions[i])), Attributes(wanted[i])) << "character " << positions[i];
+    ExpectAttributes(edit, wanted);
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
   }
@@ -1382,6 +1399,190 @@ TEST_F(RichPopup, FontDialogWritesThePlainFamilyName) {
   Click(Font);
   for (int pos = 0; pos < 4; ++pos) EXPECT_EQ(CharAt(edit, pos).fontFamilies().toStringList(), QStringList{plain});
   EXPECT_FALSE(edit.toHtml().contains(u'[')) << edit.toHtml().toStdString();
+}
+
+namespace {
+
+// The menu's own kind of font dialog, whose form the "user" works while it is shown, not run modally; then OK.
+struct FormFontDialog : TFontDialog {
+  std::function<void(TFontDialogForm&)> user;
+
+protected:
+  bool Run(TFontDialogForm& form) override {
+    form.show();
+    if (user) user(form);
+    return true;
+  }
+};
+
+// A click on an entry of one of the chooser's lists, with the mouse, also on the entry that the list shows.
+void ClickEntry(const TFontDialogForm& form, ChooserList list, const QString& entry) {
+  QListView* view = View(form, list);
+  const QModelIndex index = view->model()->index(static_cast<int>(Entries(form, list).indexOf(entry)), 0);
+  ASSERT_TRUE(index.isValid()) << entry.toStdString();
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+  }
+}
+
+// The chooser's check box of an effect, by its caption.
+QCheckBox* Effect(const TFontDialogForm& form, const QString& caption) {
+  for (QCheckBox* box : form.FontChooser()->findChildren<QCheckBox*>())
+    if (box->text().remove(u'&') == caption) return box;
+  return nullptr;
+}
+
+// The entry that one of the chooser's lists shows as chosen.
+QString Shown(const TFontDialogForm& form, ChooserList list) { return View(form, list)->currentIndex().data().toString(); }
+
+}  // namespace
+
+// On a selection of mixed formats, a value that the user picks in the dialog goes to every character also when it
+// is the value that the dialog showed, the first character's; what the user did not touch, every character keeps.
+TEST_F(RichPopup, FontDialogAppliesWhatTheUserPicksAlsoWhenTheFirstCharacterHasIt) {
+  const auto press = [](QWidget* target, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  };
+  const auto toggle = [](const char* caption) {
+    return [caption](TFontDialogForm& form) {
+      QCheckBox* box = Effect(form, caption);
+      ASSERT_NE(box, nullptr) << caption;
+      box->click();
+      box->click();
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TFontDialogForm&)> user;    // picks, in the end, what the dialog showed
+    std::function<void(QTextCharFormat&)> change;  // what that makes of a character's own formatting
+  };
+  const Case cases[] = {
+      {"the family shown, clicked", [](TFontDialogForm& form) { ClickEntry(form, Families, Shown(form, Families)); },
+       [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Serif"}); }},
+      {"the size shown, clicked", [](TFontDialogForm& form) { ClickEntry(form, Sizes, "12"); },
+       [](QTextCharFormat& f) { f.setFontPointSize(12); }},
+      {"another size, then the size shown",
+       [](TFontDialogForm& form) {
+         ClickEntry(form, Sizes, "14");
+         ClickEntry(form, Sizes, "12");
+       },
+       [](QTextCharFormat& f) { f.setFontPointSize(12); }},
+      {"the style shown, clicked", [](TFontDialogForm& form) { ClickEntry(form, Styles, Shown(form, Styles)); },
+       [](QTextCharFormat& f) {
+         f.setFontWeight(QFont::Bold);
+         f.setFontItalic(false);
+       }},
+      {"another style, then the style shown",
+       [](TFontDialogForm& form) {
+         const QString shown = Shown(form, Styles);
+         ClickEntry(form, Styles, "Italic");
+         ClickEntry(form, Styles, shown);
+       },
+       [](QTextCharFormat& f) {
+         f.setFontWeight(QFont::Bold);
+         f.setFontItalic(false);
+       }},
+      {"underline on and off", toggle("Underline"), [](QTextCharFormat& f) { f.setFontUnderline(false); }},
+      {"strike-out on and off", toggle("Strikeout"), [](QTextCharFormat& f) { f.setFontStrikeOut(false); }},
+      {"another colour, then the colour shown",
+       [&press](TFontDialogForm& form) {
+         press(form.ColorList(), Qt::Key_Down);
+         press(form.ColorList(), Qt::Key_Up);
+       },
+       [](QTextCharFormat& f) { f.setForeground(QBrush(QColor(0, 0, 0))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A black bold 12-point heading, then paragraphs that differ from it in every attribute the dialog sets.
+    edit.setHtml(
+        "<p><span style=\"font-family:'DejaVu Serif'; font-size:12pt; font-weight:700; color:#000000\">Heading</span>"
+        "</p><p><span style=\"font-family:'DejaVu Sans Mono'; font-size:24pt; font-style:italic; color:#0000ff; "
+        "text-decoration:underline line-through\">large</span></p>"
+        "<p><span style=\"font-family:'DejaVu Sans'; font-size:8pt; color:#800000; text-decoration:underline\">"
+        "small <s>struck</s></span></p>");
+    const QString before = edit.toHtml();
+    const std::vector<std::pair<int, QTextCharFormat>> wanted = WantedFormats(edit, c.change);
+    FormFontDialog dialog;
+    QFont shown;
+    QColor shownColor;
+    dialog.user = [&](TFontDialogForm& form) {
+      shown = form.FontChooser()->currentFont();
+      shownColor = form.SelectedColor();
+      c.user(form);
+    };
+    menu.SetFontDialog(&dialog);
+    edit.selectAll();
+    RightClick();
+    Click(Font);
+    EXPECT_EQ(PlainFamilyName(shown.family()), QString("DejaVu Serif")) << "the dialog shows the heading";
+    EXPECT_EQ(shown.pointSize(), 12);
+    EXPECT_TRUE(shown.bold());
+    EXPECT_EQ(shownColor, QColor(0, 0, 0));
+
+    ExpectAttributes(edit, wanted);
+    edit.Undo();
+    EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
+
+  // Looked at and confirmed without touching anything: no edit.
+  FormFontDialog dialog;
+  dialog.user = [](TFontDialogForm& form) { EXPECT_TRUE(form.PickedAttributes().Empty()); };
+  menu.SetFontDialog(&dialog);
+  edit.selectAll();
+  RightClick();
+  Click(Font);
+  EXPECT_FALSE(edit.CanUndo());
+}
+
+// A run in a family that is not installed: the dialog shows its weight and slant in the style list, in the family
+// that the text is drawn in, and OK without a change leaves the run as it is.
+TEST_F(RichPopup, FontDialogShowsTheStyleOfAFamilyThatIsNotInstalled) {
+  const QString missing = QStringLiteral("Vexolin Missing Sans");
+  ASSERT_FALSE(QFontDatabase::families().contains(missing));
+  struct Case {
+    const char* name;
+    const char* css;
+    bool bold, italic;
+  };
+  const Case cases[] = {
+      {"bold", "font-weight:700", true, false},
+      {"bold italic", "font-weight:700; font-style:italic", true, true},
+      {"italic", "font-style:italic", false, true},
+      {"regular", "font-weight:400", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.setHtml(QString("<p><span style=\"font-family:'%1'; font-size:12pt; %2\">Heading</span></p><p>text</p>")
+                     .arg(missing, c.css));
+    const QString before = edit.toHtml();
+    FormFontDialog dialog;
+    QString family, style;
+    QStringList boxes;  // the texts above the lists
+    dialog.user = [&](TFontDialogForm& form) {
+      family = Shown(form, Families);
+      style = Shown(form, Styles);
+      for (const QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        boxes << box->text();
+    };
+    menu.SetFontDialog(&dialog);
+    edit.Select(0, 7);
+    RightClick();
+    Click(Font);
+    const QFont shown = QFontDatabase::font(family, style, 12);
+    EXPECT_EQ(shown.bold(), c.bold) << family.toStdString() << " " << style.toStdString();
+    EXPECT_EQ(shown.italic(), c.italic) << family.toStdString() << " " << style.toStdString();
+    EXPECT_TRUE(boxes.contains(style)) << "the style box above the list shows it too";
+    EXPECT_EQ(edit.toHtml(), before);
+    const QFont font = CharAt(edit, 0).font();
+    EXPECT_EQ(font.family(), missing);
+    EXPECT_EQ(font.bold(), c.bold);
+    EXPECT_EQ(font.italic(), c.italic);
+  }
 }
 
 // ------------------------------------------------------------- misuse --
