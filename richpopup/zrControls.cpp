@@ -420,11 +420,13 @@ void TRichEdit::WatchLayout() {
 void TRichEdit::RepaintMovedBullets(const QRectF& changed) {
   // Qt repaints what the change laid out anew. A moved bullet sticks out of its paragraph: the old ones by no
   // more than bullets have been seen to, the new ones of what changed where they stand now.
+  // The bullets are looked for in that area alone: what they cover is repainted, but searched no further.
   const QPoint offset = ScrollOffset();
   const QRectF visible = QRectF(viewport()->rect()).translated(offset);
-  QRectF repaint = changed.adjusted(0, -FBulletReachAbove, 0, FBulletReachBelow).intersected(visible);
-  if (repaint.isEmpty()) return;
-  ForEachMovedBullet(*this, repaint, [&](const QRectF& bounds, const TBulletPlace&, const QRectF& drawn) {
+  const QRectF searched = changed.adjusted(0, -FBulletReachAbove, 0, FBulletReachBelow).intersected(visible);
+  if (searched.isEmpty()) return;
+  QRectF repaint = searched;
+  ForEachMovedBullet(*this, searched, [&](const QRectF& bounds, const TBulletPlace&, const QRectF& drawn) {
     NoteReach(bounds, drawn);
     repaint |= drawn;
   });

@@ -839,6 +839,59 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
   }
 }
 
+// In a long list whose every bullet is moved up onto its line's baseline, the bullets stick out of their
+// paragraphs into each other's. A keystroke repaints the line it changed and a band of bullets around it, each
+// side less than twice the height of a mark's line, not the rest of the view; and it leaves on screen what a
+// painting of the whole edit shows.
+TEST(RichEditBullets, AKeystrokeRepaintsABandAroundTheLineNotTheView) {
+  TRichEdit edit;
+  edit.resize(400, 600);
+  edit.setCursorWidth(0);  // no caret that blinks
+  QFont font = edit.font();
+  font.setPointSize(8);
+  edit.document()->setDefaultFont(font);
+  QStringList lines;
+  for (int i = 1; i <= 3000; ++i) lines << QString("Line %1 of the list").arg(i);
+  edit.setPlainText(lines.join(u'\n'));
+  edit.selectAll();
+  edit.SetParaNumbering(TRichEdit::nsBullet);
+  QTextCharFormat mark;
+  mark.setFontPointSize(24);
+  edit.textCursor().mergeBlockCharFormat(mark);  // every paragraph's mark: 24 points on 8-point text
+  const QTextBlock changed = edit.document()->findBlockByNumber(20);
+  edit.Select(changed.position() + 5, 0);
+  edit.show();
+  edit.document()->documentLayout()->documentSize();  // the whole text laid out, as after a while on screen
+  const QImage before = OnScreen(edit);
+
+  struct PaintedRegion : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } painted;
+  edit.viewport()->installEventFilter(&painted);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&edit, &key);
+  const QImage after = OnScreen(edit);
+  edit.viewport()->removeEventFilter(&painted);
+  ASSERT_TRUE(after != before) << "the keystroke changed what is shown";
+
+  const QRect band = painted.Painted.boundingRect();
+  const QRect line = edit.cursorRect(QTextCursor(changed));
+  QFont markFont = font;
+  markFont.setPointSize(24);
+  const int reach = 2 * QFontMetrics(markFont).lineSpacing();
+  ASSERT_LT(line.bottom() + reach, edit.viewport()->height()) << "the view reaches well below the band";
+  EXPECT_LE(band.top(), line.top());
+  EXPECT_GE(band.bottom(), line.bottom());
+  EXPECT_GE(band.top(), line.top() - reach) << "repainted: " << band.top() << ".." << band.bottom();
+  EXPECT_LE(band.bottom(), line.bottom() + reach) << "repainted: " << band.top() << ".." << band.bottom();
+  edit.viewport()->repaint();
+  EXPECT_TRUE(OnScreen(edit) == after) << "a painting of the whole edit changes nothing";
+}
+
 TEST_F(RichPopup, HyperlinkStyleIsPureBlueAndUnderlined) {
   struct Case {
     const char* html;
