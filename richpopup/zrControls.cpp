@@ -30,7 +30,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace vexolin {
 
@@ -262,7 +264,55 @@ QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
   return own;
 }
 
+// Qt's markup of a bullet carries its paragraph mark's formatting, which the bullet's text takes on where its own
+// formatting leaves it open. Gives the text of every bullet of doc, there, what it shows: what shown has.
+void SpellOutWhatBulletsShow(QTextDocument& doc, const QTextCharFormat& shown) {
+  struct TRun {
+    int Start, Length;
+    QTextCharFormat Format;
+  };
+  std::vector<TRun> runs;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block.textList() == nullptr) continue;
+    const QMap<int, QVariant> mark = block.charFormat().properties();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextCharFormat own = it.fragment().charFormat();
+      for (auto property = mark.cbegin(); property != mark.cend(); ++property)
+        if (!own.hasProperty(property.key()) && shown.hasProperty(property.key()))
+          own.setProperty(property.key(), shown.property(property.key()));
+      if (own != it.fragment().charFormat()) runs.push_back({it.fragment().position(), it.fragment().length(), own});
+    }
+  }
+  for (const TRun& run : runs) {
+    QTextCursor cursor(&doc);
+    cursor.setPosition(run.Start);
+    cursor.setPosition(run.Start + run.Length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(run.Format);
+  }
+}
+
 }  // namespace
+
+QMimeData* TRichEdit::createMimeDataFromSelection() const {
+  const std::unique_ptr<QMimeData> made(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : made->formats()) data->setData(format, made->data(format));
+
+  // The markup comes from a copy of the selection, mended where Qt's loses formatting.
+  const QTextCursor selection = textCursor();
+  QTextDocument copy;
+  copy.setDefaultFont(document()->defaultFont());
+  QTextCursor(&copy).insertFragment(selection.selection());
+  QTextCharFormat shown;
+  shown.setFont(document()->defaultFont());
+  shown.setForeground(palette().text());
+  SpellOutWhatBulletsShow(copy, shown);
+
+  QTextCursor all(&copy);
+  all.select(QTextCursor::Document);
+  data->setHtml(all.selection().toHtml());
+  return data;
+}
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {

@@ -129,6 +129,9 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Copy, cut and drags: Qt's data, with markup in which every character has its own formatting, whatever its
+  // paragraph mark has.
+  QMimeData* createMimeDataFromSelection() const override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
   // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
   // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins

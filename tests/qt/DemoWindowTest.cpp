@@ -525,6 +525,55 @@ TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
   }
 }
 
+// The first bullet made 14-point with its mark (Home, Shift+Down, a size for the selection), the two bullets copied
+// with their marks (Home, Shift+Ctrl+End) and pasted at the start of the second bullet: the pasted second bullet
+// keeps its own 8 points in the edit and in the saved RTF, where the mark before it has 14.
+TEST_F(DemoWindow, APastedLineKeepsItsOwnSizeWhateverTheMarkBeforeIt) {
+  UseOutput();
+  Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  auto* edit = Child<TRichEdit>("RichEdit2");
+  const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(edit, &event);
+  };
+  const QTextBlock first = Sample()->begin().next();
+  const QString second = first.next().text();
+  edit->Select(first.position() + 5, 0);
+  press(Qt::Key_Home, Qt::NoModifier);
+  press(Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(edit->GetSelLength(), first.length());
+  QTextCharFormat size;
+  size.setFontPointSize(14);
+  edit->mergeCurrentCharFormat(size);
+  ASSERT_EQ(first.next().charFormat().fontPointSize(), 14) << "the second bullet's mark";
+
+  edit->Select(first.position() + 5, 0);
+  press(Qt::Key_Home, Qt::NoModifier);
+  press(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  press(Qt::Key_C, Qt::ControlModifier);
+  edit->Select(first.next().position() + 5, 0);
+  press(Qt::Key_Home, Qt::NoModifier);
+  press(Qt::Key_V, Qt::ControlModifier);
+
+  ASSERT_EQ(Sample()->blockCount(), 4);
+  const QTextBlock pasted = Sample()->lastBlock();
+  ASSERT_EQ(pasted.text(), second + second);
+  for (int i = 0; i < pasted.length() - 1; ++i) {
+    QTextCursor at(pasted);
+    at.setPosition(pasted.position() + i + 1);
+    EXPECT_EQ(at.charFormat().font().resolve(Sample()->defaultFont()).pointSizeF(), 8) << i;
+  }
+
+  window_->ConvertRichEdit();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray rtf = ReadAll(dir_.filePath(QStringLiteral("tmp.txt")));
+  const qsizetype line = rtf.indexOf("To add a hyperlink");
+  ASSERT_GE(line, 0) << rtf.data();
+  const qsizetype lineSize = rtf.lastIndexOf("\\fs", line);
+  ASSERT_GE(lineSize, 0) << rtf.data();
+  EXPECT_EQ(rtf.mid(lineSize, 6), QByteArray("\\fs16 ")) << rtf.data();
+}
+
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {
   UseOutput();
   Child<QCheckBox>("CbxConvertToPlainText")->setChecked(true);

@@ -479,6 +479,63 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
   }
 }
 
+// A line formatted with its mark (Home, Shift+Down) gives the mark of the next line that formatting. Bullets copied
+// with their marks and pasted keep each character's own size, weight and colour: the pasted next line is formatted
+// as it was, not as its mark is, whether it comes whole with its mark or into the paragraph at the caret.
+TEST(RichEditPaste, PastedBulletsKeepTheirCharactersOwnFormatWhateverTheirMarks) {
+  struct Case {
+    const char* name;
+    std::function<void(QTextCharFormat&)> format;  // given to the first bullet and its mark
+    int count;                                     // of paragraph marks copied from the first bullet's start
+  };
+  const Case cases[] = {
+      {"a larger size, two bullets with their marks", [](QTextCharFormat& f) { f.setFontPointSize(14); }, 2},
+      {"a larger size, up to the end", [](QTextCharFormat& f) { f.setFontPointSize(14); }, 1},
+      {"bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); }, 2},
+      {"a colour", [](QTextCharFormat& f) { f.setForeground(QColor(255, 0, 0)); }, 2},
+      {"italic and underlined", [](QTextCharFormat& f) { f.setFontItalic(true); f.setFontUnderline(true); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText("Heading\nTo change the text style\nTo add a hyperlink\nTo read the documentation");
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 3).position());
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 2).position() - Paragraph(edit, 1).position());
+    QTextCharFormat format;
+    c.format(format);
+    edit.mergeCurrentCharFormat(format);
+    ASSERT_EQ(Paragraph(edit, 2).charFormat().properties(), format.properties()) << "the second bullet's mark";
+    // What the second bullet shows: its resolved font and colour.
+    const auto shown = [&](int pos) {
+      edit.Select(pos, 1);
+      const QFont f = edit.GetSelFont();
+      return testing::PrintToString(std::make_tuple(f.pointSizeF(), f.weight(), f.italic(), f.underline(),
+                                                    edit.GetSelColor().name().toStdString()));
+    };
+    const std::string second = shown(Paragraph(edit, 2).position());
+    const QString secondText = Paragraph(edit, 2).text();
+
+    const int from = Paragraph(edit, 1).position();
+    const int to = c.count == 2 ? Paragraph(edit, 3).position() : edit.GetTextLen();
+    edit.Select(from, to - from);
+    edit.CopyToClipboard();
+    const int at = Paragraph(edit, 3).position();
+    edit.Select(at, 0);
+    edit.PasteFromClipboard();
+
+    // The pasted second bullet is the paragraph behind the pasted first one.
+    const QTextBlock pasted = Paragraph(edit, 4);
+    ASSERT_TRUE(pasted.text().startsWith(secondText)) << pasted.text().toStdString();
+    for (int i = 0; i < secondText.size(); ++i) EXPECT_EQ(shown(pasted.position() + i), second) << i;
+    EXPECT_EQ(shown(Paragraph(edit, 3).position()), shown(Paragraph(edit, 1).position()))
+        << "the first bullet keeps its own format too";
+  }
+}
+
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
   edit.setPlainText("Hello world");
   QClipboard* clipboard = QGuiApplication::clipboard();
