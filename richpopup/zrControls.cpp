@@ -303,6 +303,18 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
   QTextDocument copy;
   copy.setDefaultFont(document()->defaultFont());
   QTextCursor(&copy).insertFragment(selection.selection());
+  // A paragraph of the main text copied from its start with its mark: Qt's copy gives it its own formatting only
+  // where it is the first paragraph of the text or a bullet, and Qt's markup opens the copy inside the paragraph,
+  // which leaves the paragraph's formatting out of the copy.
+  const QTextBlock start = document()->findBlock(selection.selectionStart());
+  const bool wholeFirst = start.position() == selection.selectionStart() &&
+                          selection.selectionEnd() >= start.position() + start.length() &&
+                          start.textList() == nullptr && QTextCursor(start).currentFrame() == document()->rootFrame();
+  if (wholeFirst) {
+    QTextCursor first(&copy);
+    first.setBlockFormat(start.blockFormat());
+    first.setBlockCharFormat(start.charFormat());
+  }
   QTextCharFormat shown;
   shown.setFont(document()->defaultFont());
   shown.setForeground(palette().text());
@@ -310,7 +322,15 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 
   QTextCursor all(&copy);
   all.select(QTextCursor::Document);
-  data->setHtml(all.selection().toHtml());
+  QString html = all.selection().toHtml();
+  if (wholeFirst) {
+    // The copy opens in front of the first paragraph's tag instead.
+    const QString opening = QStringLiteral("<!--StartFragment-->");
+    const qsizetype at = html.indexOf(opening);
+    const qsizetype tag = at > 0 ? html.lastIndexOf(u'<', at - 1) : -1;
+    if (tag >= 0) html.remove(at, opening.size()).insert(tag, opening);
+  }
+  data->setHtml(html);
   return data;
 }
 

@@ -130,7 +130,7 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Copy, cut and drags: Qt's data, with markup in which every character has its own formatting, whatever its
-  // paragraph mark has.
+  // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting.
   QMimeData* createMimeDataFromSelection() const override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
   // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at

@@ -403,6 +403,8 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
     int toParagraph;                       // pasted at its start
     How how;
     std::vector<const char*> result;  // "* " marks a bullet
+    std::function<void(TRichEdit&)> prepare = nullptr;  // changes the sample before the copy
+    std::vector<int> centred = {};  // when given, the paragraphs that are centred afterwards, and no other
   };
   const char* const heading = "RichEdit to (X)HTML conversion";
   const char* const change = "* To change the text style";
@@ -426,6 +428,14 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
        {add, read, "ThaRichEdit to (X)HTML conversion", change, add, read, "Thanks"}},
       {"from within the heading into a bullet", 0, 9, 1, 2, 4, How::Menu,
        {heading, change, add, read, "to (X)HTML conversion", "ToThanks"}},
+      {"a centred paragraph before a plain one", 3, 0, 1, 0, 4, How::CtrlV,
+       {heading, change, add, "To read the documentation", "To read the documentation", "Thanks"},
+       [](TRichEdit& edit) {
+         edit.Select(Paragraph(edit, 3).position(), 0);
+         edit.SetParaNumbering(TRichEdit::nsNone);
+         edit.SetParaAlignment(TRichEdit::taCenter);
+       },
+       {0, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -438,6 +448,7 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
     edit.SetParaNumbering(TRichEdit::nsBullet);
     edit.Select(Paragraph(edit, 1).position() + 3, 6);
     edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+    if (c.prepare) c.prepare(edit);
     const QString before = edit.toHtml();
 
     const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
@@ -469,6 +480,10 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
       for (int i = 0; i < block.length() - 1; ++i)
         EXPECT_EQ(BoldAt(edit, block.position() + i), expected == change && i >= 3 && i < 9)
             << "paragraph " << p << ", character " << i;
+      if (!c.centred.empty()) {
+        const bool centred = std::find(c.centred.begin(), c.centred.end(), p) != c.centred.end();
+        EXPECT_EQ(AlignmentOf(edit, p), centred ? Qt::AlignHCenter : Qt::AlignLeft) << "paragraph " << p;
+      }
     }
     const int heldHeading = c.toParagraph == 0 ? c.count : 0;
     EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
