@@ -264,6 +264,13 @@ QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
   return own;
 }
 
+// True when the markup of source says no more than its plain text: no formatting of characters or paragraphs,
+// as a plain-text editor's copy has it.
+bool IsPlainText(const QMimeData& source, QTextDocument* resources) {
+  return QTextDocumentFragment::fromHtml(source.html(), resources).toHtml() ==
+         QTextDocumentFragment::fromPlainText(source.text()).toHtml();
+}
+
 // Qt's markup of a bullet carries its paragraph mark's formatting, which the bullet's text takes on where its own
 // formatting leaves it open. Gives the text of every bullet of doc, there, what it shows: what shown has.
 void SpellOutWhatBulletsShow(QTextDocument& doc, const QTextCharFormat& shown) {
@@ -335,7 +342,12 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
+  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  if (PasteLinesIntoList(*source)) return;
+  if (!acceptRichText() || !source->hasHtml()) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
@@ -395,6 +407,24 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+bool TRichEdit::PasteLinesIntoList(const QMimeData& source) {
+  // As lines typed into a bullet are: the paragraphs that the line breaks make take the bullet's formatting, and
+  // so its list, and the text takes the formatting at the caret.
+  const QString text = source.text();
+  QTextCursor cursor = textCursor();
+  const bool lines = text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::ParagraphSeparator);
+  if (!lines || document()->findBlock(cursor.selectionStart()).textList() == nullptr ||
+      (acceptRichText() && source.hasHtml() && !IsPlainText(source, document())))
+    return false;
+  cursor.beginEditBlock();  // one step to undo
+  cursor.removeSelectedText();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  return true;
 }
 
 bool IsBulletStyle(QTextListFormat::Style style) {

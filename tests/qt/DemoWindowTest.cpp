@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -572,6 +573,64 @@ TEST_F(DemoWindow, APastedLineKeepsItsOwnSizeWhateverTheMarkBeforeIt) {
   const qsizetype lineSize = rtf.lastIndexOf("\\fs", line);
   ASSERT_GE(lineSize, 0) << rtf.data();
   EXPECT_EQ(rtf.mid(lineSize, 6), QByteArray("\\fs16 ")) << rtf.data();
+}
+
+// Lines of plain text, copied from the plain-text memo or from another program, pasted into the middle or at the
+// start of the second bullet: each line is an item of the sample's list, the bullet's own text keeps its bullet, and
+// the paste is one step to undo.
+TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
+  const QStringList css{QStringLiteral("BODY, P {"), QStringLiteral("  margin-bottom:0px;margin-top:0px;"),
+                        QStringLiteral(" }")};
+  const QStringList other{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+  const struct {
+    const char* name;
+    bool memo;  // else the clipboard has the lines as plain text, with CR LF
+    int offset;  // in the second bullet
+    QStringList lines;
+  } cases[] = {
+      {"from the memo into the middle", true, 6, css},
+      {"from the memo at the start", true, 0, css},
+      {"from another program into the middle", false, 6, other},
+      {"from another program at the start", false, 0, other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.reset();
+    window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
+    window_->show();
+    auto* edit = Child<TRichEdit>("RichEdit2");
+    if (c.memo) {
+      auto* memo = Child<QPlainTextEdit>("MemCss");
+      memo->selectAll();
+      memo->copy();
+    } else {
+      QGuiApplication::clipboard()->setText(c.lines.join(QStringLiteral("\r\n")));
+    }
+    const QString before = edit->toHtml();
+    const QTextBlock second = Sample()->begin().next().next();
+    const QString text = second.text();
+    edit->Select(second.position() + c.offset, 0);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &paste);
+
+    const QStringList expected{Sample()->begin().text(), Sample()->begin().next().text(),
+                               text.left(c.offset) + c.lines[0], c.lines[1], c.lines[2] + text.mid(c.offset)};
+    ASSERT_EQ(Sample()->blockCount(), expected.size());
+    const QTextList* list = Sample()->begin().next().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Sample()->begin().textList(), nullptr) << "the heading";
+    for (int p = 0; p < expected.size(); ++p) {
+      const QTextBlock block = Sample()->findBlockByNumber(p);
+      EXPECT_EQ(block.text(), expected[p]) << "paragraph " << p;
+      if (p > 0) {
+        EXPECT_EQ(block.textList(), list) << "paragraph " << p;
+      }
+    }
+    EXPECT_EQ(edit->GetSelStart(), Sample()->lastBlock().position() + c.lines[2].size())
+        << "the caret stands behind the pasted text";
+    edit->Undo();
+    EXPECT_EQ(edit->toHtml(), before) << "one step to undo";
+  }
 }
 
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {
