@@ -83,6 +83,11 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
+void Press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &event);
+}
+
 QByteArray ReadAll(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -129,6 +134,11 @@ protected:
   }
 
   QTextDocument* Sample() const { return Child<QTextEdit>("RichEdit2")->document(); }
+  // The rich edit, on its page.
+  TRichEdit* RichEditPage() const {
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    return Child<TRichEdit>("RichEdit2");
+  }
   void UseOutput() { Child<QLineEdit>("ediHTMLFile")->setText(output_); }
 
   // Selects the file in the file list once the list has loaded it.
@@ -498,21 +508,16 @@ TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
     window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
     window_->show();
     UseOutput();
-    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    auto* edit = Child<TRichEdit>("RichEdit2");
-    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-      QKeyEvent event(QEvent::KeyPress, key, modifiers);
-      QApplication::sendEvent(edit, &event);
-    };
+    auto* edit = RichEditPage();
     const QTextBlock second = Sample()->begin().next();
     edit->Select(second.position() + 5, 0);
-    press(Qt::Key_Home, Qt::NoModifier);
-    for (const auto& [key, modifiers] : c.keys) press(key, modifiers);
+    Press(edit, Qt::Key_Home);
+    for (const auto& [key, modifiers] : c.keys) Press(edit, key, modifiers);
     ASSERT_EQ(edit->GetSelStart(), second.position());
     ASSERT_EQ(edit->textCursor().selectedText(), c.copied);
-    press(Qt::Key_C, Qt::ControlModifier);
+    Press(edit, Qt::Key_C, Qt::ControlModifier);
     edit->Select(Sample()->begin().next().next().position(), 0);
-    press(Qt::Key_V, Qt::ControlModifier);
+    Press(edit, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Sample()->blockCount(), 4);
     EXPECT_EQ(Sample()->lastBlock().text(), c.third);
 
@@ -531,17 +536,12 @@ TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
 // keeps its own 8 points in the edit and in the saved RTF, where the mark before it has 14.
 TEST_F(DemoWindow, APastedLineKeepsItsOwnSizeWhateverTheMarkBeforeIt) {
   UseOutput();
-  Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-  auto* edit = Child<TRichEdit>("RichEdit2");
-  const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(edit, &event);
-  };
+  auto* edit = RichEditPage();
   const QTextBlock first = Sample()->begin().next();
   const QString second = first.next().text();
   edit->Select(first.position() + 5, 0);
-  press(Qt::Key_Home, Qt::NoModifier);
-  press(Qt::Key_Down, Qt::ShiftModifier);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_Down, Qt::ShiftModifier);
   ASSERT_EQ(edit->GetSelLength(), first.length());
   QTextCharFormat size;
   size.setFontPointSize(14);
@@ -549,12 +549,12 @@ TEST_F(DemoWindow, APastedLineKeepsItsOwnSizeWhateverTheMarkBeforeIt) {
   ASSERT_EQ(first.next().charFormat().fontPointSize(), 14) << "the second bullet's mark";
 
   edit->Select(first.position() + 5, 0);
-  press(Qt::Key_Home, Qt::NoModifier);
-  press(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
-  press(Qt::Key_C, Qt::ControlModifier);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  Press(edit, Qt::Key_C, Qt::ControlModifier);
   edit->Select(first.next().position() + 5, 0);
-  press(Qt::Key_Home, Qt::NoModifier);
-  press(Qt::Key_V, Qt::ControlModifier);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_V, Qt::ControlModifier);
 
   ASSERT_EQ(Sample()->blockCount(), 4);
   const QTextBlock pasted = Sample()->lastBlock();
@@ -598,7 +598,7 @@ TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
     window_.reset();
     window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
     window_->show();
-    auto* edit = Child<TRichEdit>("RichEdit2");
+    auto* edit = RichEditPage();
     if (c.memo) {
       auto* memo = Child<QPlainTextEdit>("MemCss");
       memo->selectAll();
@@ -610,8 +610,7 @@ TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
     const QTextBlock second = Sample()->begin().next().next();
     const QString text = second.text();
     edit->Select(second.position() + c.offset, 0);
-    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QApplication::sendEvent(edit, &paste);
+    Press(edit, Qt::Key_V, Qt::ControlModifier);
 
     const QStringList expected{Sample()->begin().text(), Sample()->begin().next().text(),
                                text.left(c.offset) + c.lines[0], c.lines[1], c.lines[2] + text.mid(c.offset)};

@@ -829,6 +829,15 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
   }
 }
 
+// An edit of the given size in 8-point text, without a caret that blinks.
+void UseEightPointsWithoutCaret(TRichEdit& edit, int width, int height) {
+  edit.resize(width, height);
+  edit.setCursorWidth(0);
+  QFont font = edit.font();
+  font.setPointSize(8);
+  edit.document()->setDefaultFont(font);
+}
+
 // What the window shows of the edit's viewport: the pixels that the paintings so far have left in the window's
 // backing store, which a repaint changes only inside the region it was asked for.
 QImage OnScreen(TRichEdit& edit) {
@@ -887,11 +896,7 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRichEdit edit;
-    edit.resize(300, 200);
-    edit.setCursorWidth(0);  // no caret that blinks
-    QFont font = edit.font();
-    font.setPointSize(8);
-    edit.document()->setDefaultFont(font);
+    UseEightPointsWithoutCaret(edit, 300, 200);
     edit.setPlainText("Plain bullet\nTo change the text style\nPlain bullet");
     edit.selectAll();
     edit.SetParaNumbering(TRichEdit::nsBullet);
@@ -917,11 +922,7 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
 // painting of the whole edit shows.
 TEST(RichEditBullets, AKeystrokeRepaintsABandAroundTheLineNotTheView) {
   TRichEdit edit;
-  edit.resize(400, 600);
-  edit.setCursorWidth(0);  // no caret that blinks
-  QFont font = edit.font();
-  font.setPointSize(8);
-  edit.document()->setDefaultFont(font);
+  UseEightPointsWithoutCaret(edit, 400, 600);
   QStringList lines;
   for (int i = 1; i <= 3000; ++i) lines << QString("Line %1 of the list").arg(i);
   edit.setPlainText(lines.join(u'\n'));
@@ -952,7 +953,7 @@ TEST(RichEditBullets, AKeystrokeRepaintsABandAroundTheLineNotTheView) {
 
   const QRect band = painted.Painted.boundingRect();
   const QRect line = edit.cursorRect(QTextCursor(changed));
-  QFont markFont = font;
+  QFont markFont = edit.document()->defaultFont();
   markFont.setPointSize(24);
   const int reach = 2 * QFontMetrics(markFont).lineSpacing();
   ASSERT_LT(line.bottom() + reach, edit.viewport()->height()) << "the view reaches well below the band";
