@@ -32,7 +32,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace vexolin {
 
@@ -269,10 +271,90 @@ QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
   return own;
 }
 
+// True when the markup of source says no more than its plain text: no formatting of characters or paragraphs,
+// as a plain-text editor's copy has it.
+bool IsPlainText(const QMimeData& source, QTextDocument* resources) {
+  return QTextDocumentFragment::fromHtml(source.html(), resources).toHtml() ==
+         QTextDocumentFragment::fromPlainText(source.text()).toHtml();
+}
+
+// Qt's markup of a bullet carries its paragraph mark's formatting, which the bullet's text takes on where its own
+// formatting leaves it open. Gives the text of every bullet of doc, there, what it shows: what shown has.
+void SpellOutWhatBulletsShow(QTextDocument& doc, const QTextCharFormat& shown) {
+  struct TRun {
+    int Start, Length;
+    QTextCharFormat Format;
+  };
+  std::vector<TRun> runs;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (block.textList() == nullptr) continue;
+    const QMap<int, QVariant> mark = block.charFormat().properties();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextCharFormat own = it.fragment().charFormat();
+      for (auto property = mark.cbegin(); property != mark.cend(); ++property)
+        if (!own.hasProperty(property.key()) && shown.hasProperty(property.key()))
+          own.setProperty(property.key(), shown.property(property.key()));
+      if (own != it.fragment().charFormat()) runs.push_back({it.fragment().position(), it.fragment().length(), own});
+    }
+  }
+  for (const TRun& run : runs) {
+    QTextCursor cursor(&doc);
+    cursor.setPosition(run.Start);
+    cursor.setPosition(run.Start + run.Length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(run.Format);
+  }
+}
+
 }  // namespace
 
+QMimeData* TRichEdit::createMimeDataFromSelection() const {
+  const std::unique_ptr<QMimeData> made(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  for (const QString& format : made->formats()) data->setData(format, made->data(format));
+
+  // The markup comes from a copy of the selection, mended where Qt's loses formatting.
+  const QTextCursor selection = textCursor();
+  QTextDocument copy;
+  copy.setDefaultFont(document()->defaultFont());
+  QTextCursor(&copy).insertFragment(selection.selection());
+  // A paragraph of the main text copied from its start with its mark: Qt's copy gives it its own formatting only
+  // where it is the first paragraph of the text or a bullet, and Qt's markup opens the copy inside the paragraph,
+  // which leaves the paragraph's formatting out of the copy.
+  const QTextBlock start = document()->findBlock(selection.selectionStart());
+  const bool wholeFirst = start.position() == selection.selectionStart() &&
+                          selection.selectionEnd() >= start.position() + start.length() &&
+                          start.textList() == nullptr && QTextCursor(start).currentFrame() == document()->rootFrame();
+  if (wholeFirst) {
+    QTextCursor first(&copy);
+    first.setBlockFormat(start.blockFormat());
+    first.setBlockCharFormat(start.charFormat());
+  }
+  QTextCharFormat shown;
+  shown.setFont(document()->defaultFont());
+  shown.setForeground(palette().text());
+  SpellOutWhatBulletsShow(copy, shown);
+
+  QTextCursor all(&copy);
+  all.select(QTextCursor::Document);
+  QString html = all.selection().toHtml();
+  if (wholeFirst) {
+    // The copy opens in front of the first paragraph's tag instead.
+    const QString opening = QStringLiteral("<!--StartFragment-->");
+    const qsizetype at = html.indexOf(opening);
+    const qsizetype tag = at > 0 ? html.lastIndexOf(u'<', at - 1) : -1;
+    if (tag >= 0) html.remove(at, opening.size()).insert(tag, opening);
+  }
+  data->setHtml(html);
+  return data;
+}
+
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable) || !acceptRichText() || !source->hasHtml()) {
+  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
+    QTextEdit::insertFromMimeData(source);
+    return;
+  }
+  if (PasteLinesIntoList(*source)) return;
+  if (!acceptRichText() || !source->hasHtml()) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
@@ -332,6 +414,24 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+bool TRichEdit::PasteLinesIntoList(const QMimeData& source) {
+  // As lines typed into a bullet are: the paragraphs that the line breaks make take the bullet's formatting, and
+  // so its list, and the text takes the formatting at the caret.
+  const QString text = source.text();
+  QTextCursor cursor = textCursor();
+  const bool lines = text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::ParagraphSeparator);
+  if (!lines || document()->findBlock(cursor.selectionStart()).textList() == nullptr ||
+      (acceptRichText() && source.hasHtml() && !IsPlainText(source, document())))
+    return false;
+  cursor.beginEditBlock();  // one step to undo
+  cursor.removeSelectedText();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  return true;
 }
 
 bool IsBulletStyle(QTextListFormat::Style style) {
@@ -427,11 +527,13 @@ void TRichEdit::WatchLayout() {
 void TRichEdit::RepaintMovedBullets(const QRectF& changed) {
   // Qt repaints what the change laid out anew. A moved bullet sticks out of its paragraph: the old ones by no
   // more than bullets have been seen to, the new ones of what changed where they stand now.
+  // The bullets are looked for in that area alone: what they cover is repainted, but searched no further.
   const QPoint offset = ScrollOffset();
   const QRectF visible = QRectF(viewport()->rect()).translated(offset);
-  QRectF repaint = changed.adjusted(0, -FBulletReachAbove, 0, FBulletReachBelow).intersected(visible);
-  if (repaint.isEmpty()) return;
-  ForEachMovedBullet(*this, repaint, [&](const QRectF& bounds, const TBulletPlace&, const QRectF& drawn) {
+  const QRectF searched = changed.adjusted(0, -FBulletReachAbove, 0, FBulletReachBelow).intersected(visible);
+  if (searched.isEmpty()) return;
+  QRectF repaint = searched;
+  ForEachMovedBullet(*this, searched, [&](const QRectF& bounds, const TBulletPlace&, const QRectF& drawn) {
     NoteReach(bounds, drawn);
     repaint |= drawn;
   });

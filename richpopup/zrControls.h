@@ -136,10 +136,14 @@ public:
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Copy, cut and drags: Qt's data, with markup in which every character has its own formatting, whatever its
+  // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting.
+  QMimeData* createMimeDataFromSelection() const override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
   // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
   // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins
-  // that paragraph as its start; anything else is inserted as Qt inserts it.
+  // that paragraph as its start; lines of plain text pasted into a bullet become bullets of its list; anything
+  // else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.
@@ -151,6 +155,9 @@ private:
   // First and last paragraph that the selection covers.
   std::pair<QTextBlock, QTextBlock> CoveredBlocks() const;
   void ForEachCoveredBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change);
+  // Pastes the plain text of source, when it has lines, into the bullet at the caret: each line a bullet of that
+  // list. False, with nothing done, where that is not the case.
+  bool PasteLinesIntoList(const QMimeData& source);
   void MoveBulletsToBaselines(QPainter& painter, const QRectF& area);
   // The position of the viewport in the document.
   QPoint ScrollOffset() const;

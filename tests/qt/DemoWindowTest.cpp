@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +83,11 @@ bool WaitFor(const std::function<bool()>& condition) {
   return condition();
 }
 
+void Press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &event);
+}
+
 QByteArray ReadAll(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -128,6 +134,11 @@ protected:
   }
 
   QTextDocument* Sample() const { return Child<QTextEdit>("RichEdit2")->document(); }
+  // The rich edit, on its page.
+  TRichEdit* RichEditPage() const {
+    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    return Child<TRichEdit>("RichEdit2");
+  }
   void UseOutput() { Child<QLineEdit>("ediHTMLFile")->setText(output_); }
 
   // Selects the file in the file list once the list has loaded it.
@@ -497,21 +508,16 @@ TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
     window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
     window_->show();
     UseOutput();
-    Child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    auto* edit = Child<TRichEdit>("RichEdit2");
-    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-      QKeyEvent event(QEvent::KeyPress, key, modifiers);
-      QApplication::sendEvent(edit, &event);
-    };
+    auto* edit = RichEditPage();
     const QTextBlock second = Sample()->begin().next();
     edit->Select(second.position() + 5, 0);
-    press(Qt::Key_Home, Qt::NoModifier);
-    for (const auto& [key, modifiers] : c.keys) press(key, modifiers);
+    Press(edit, Qt::Key_Home);
+    for (const auto& [key, modifiers] : c.keys) Press(edit, key, modifiers);
     ASSERT_EQ(edit->GetSelStart(), second.position());
     ASSERT_EQ(edit->textCursor().selectedText(), c.copied);
-    press(Qt::Key_C, Qt::ControlModifier);
+    Press(edit, Qt::Key_C, Qt::ControlModifier);
     edit->Select(Sample()->begin().next().next().position(), 0);
-    press(Qt::Key_V, Qt::ControlModifier);
+    Press(edit, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Sample()->blockCount(), 4);
     EXPECT_EQ(Sample()->lastBlock().text(), c.third);
 
@@ -522,6 +528,107 @@ TEST_F(DemoWindow, BulletLinesPastedAtTheStartOfAnotherStayInTheList) {
     EXPECT_EQ(html.count("<li>"), 3) << html.data();
     EXPECT_EQ(html.count("<p>"), 1) << "the heading only\n" << html.data();
     EXPECT_EQ(html.count("To change the text style"), 2) << html.data();
+  }
+}
+
+// The first bullet made 14-point with its mark (Home, Shift+Down, a size for the selection), the two bullets copied
+// with their marks (Home, Shift+Ctrl+End) and pasted at the start of the second bullet: the pasted second bullet
+// keeps its own 8 points in the edit and in the saved RTF, where the mark before it has 14.
+TEST_F(DemoWindow, APastedLineKeepsItsOwnSizeWhateverTheMarkBeforeIt) {
+  UseOutput();
+  auto* edit = RichEditPage();
+  const QTextBlock first = Sample()->begin().next();
+  const QString second = first.next().text();
+  edit->Select(first.position() + 5, 0);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(edit->GetSelLength(), first.length());
+  QTextCharFormat size;
+  size.setFontPointSize(14);
+  edit->mergeCurrentCharFormat(size);
+  ASSERT_EQ(first.next().charFormat().fontPointSize(), 14) << "the second bullet's mark";
+
+  edit->Select(first.position() + 5, 0);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+  Press(edit, Qt::Key_C, Qt::ControlModifier);
+  edit->Select(first.next().position() + 5, 0);
+  Press(edit, Qt::Key_Home);
+  Press(edit, Qt::Key_V, Qt::ControlModifier);
+
+  ASSERT_EQ(Sample()->blockCount(), 4);
+  const QTextBlock pasted = Sample()->lastBlock();
+  ASSERT_EQ(pasted.text(), second + second);
+  for (int i = 0; i < pasted.length() - 1; ++i) {
+    QTextCursor at(pasted);
+    at.setPosition(pasted.position() + i + 1);
+    EXPECT_EQ(at.charFormat().font().resolve(Sample()->defaultFont()).pointSizeF(), 8) << i;
+  }
+
+  window_->ConvertRichEdit();
+  ASSERT_TRUE(errors_->Shown.isEmpty()) << errors_->Shown.value(0).second.toStdString();
+  const QByteArray rtf = ReadAll(dir_.filePath(QStringLiteral("tmp.txt")));
+  const qsizetype line = rtf.indexOf("To add a hyperlink");
+  ASSERT_GE(line, 0) << rtf.data();
+  const qsizetype lineSize = rtf.lastIndexOf("\\fs", line);
+  ASSERT_GE(lineSize, 0) << rtf.data();
+  EXPECT_EQ(rtf.mid(lineSize, 6), QByteArray("\\fs16 ")) << rtf.data();
+}
+
+// Lines of plain text, copied from the plain-text memo or from another program, pasted into the middle or at the
+// start of the second bullet: each line is an item of the sample's list, the bullet's own text keeps its bullet, and
+// the paste is one step to undo.
+TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
+  const QStringList css{QStringLiteral("BODY, P {"), QStringLiteral("  margin-bottom:0px;margin-top:0px;"),
+                        QStringLiteral(" }")};
+  const QStringList other{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+  const struct {
+    const char* name;
+    bool memo;  // else the clipboard has the lines as plain text, with CR LF
+    int offset;  // in the second bullet
+    QStringList lines;
+  } cases[] = {
+      {"from the memo into the middle", true, 6, css},
+      {"from the memo at the start", true, 0, css},
+      {"from another program into the middle", false, 6, other},
+      {"from another program at the start", false, 0, other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_.reset();
+    window_ = std::make_unique<TfrmMain>(TDemoServices{shell_, errors_, nullptr});
+    window_->show();
+    auto* edit = RichEditPage();
+    if (c.memo) {
+      auto* memo = Child<QPlainTextEdit>("MemCss");
+      memo->selectAll();
+      memo->copy();
+    } else {
+      QGuiApplication::clipboard()->setText(c.lines.join(QStringLiteral("\r\n")));
+    }
+    const QString before = edit->toHtml();
+    const QTextBlock second = Sample()->begin().next().next();
+    const QString text = second.text();
+    edit->Select(second.position() + c.offset, 0);
+    Press(edit, Qt::Key_V, Qt::ControlModifier);
+
+    const QStringList expected{Sample()->begin().text(), Sample()->begin().next().text(),
+                               text.left(c.offset) + c.lines[0], c.lines[1], c.lines[2] + text.mid(c.offset)};
+    ASSERT_EQ(Sample()->blockCount(), expected.size());
+    const QTextList* list = Sample()->begin().next().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Sample()->begin().textList(), nullptr) << "the heading";
+    for (int p = 0; p < expected.size(); ++p) {
+      const QTextBlock block = Sample()->findBlockByNumber(p);
+      EXPECT_EQ(block.text(), expected[p]) << "paragraph " << p;
+      if (p > 0) {
+        EXPECT_EQ(block.textList(), list) << "paragraph " << p;
+      }
+    }
+    EXPECT_EQ(edit->GetSelStart(), Sample()->lastBlock().position() + c.lines[2].size())
+        << "the caret stands behind the pasted text";
+    edit->Undo();
+    EXPECT_EQ(edit->toHtml(), before) << "one step to undo";
   }
 }
 

@@ -405,6 +405,8 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
     int toParagraph;                       // pasted at its start
     How how;
     std::vector<const char*> result;  // "* " marks a bullet
+    std::function<void(TRichEdit&)> prepare = nullptr;  // changes the sample before the copy
+    std::vector<int> centred = {};  // when given, the paragraphs that are centred afterwards, and no other
   };
   const char* const heading = "RichEdit to (X)HTML conversion";
   const char* const change = "* To change the text style";
@@ -428,6 +430,14 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
        {add, read, "ThaRichEdit to (X)HTML conversion", change, add, read, "Thanks"}},
       {"from within the heading into a bullet", 0, 9, 1, 2, 4, How::Menu,
        {heading, change, add, read, "to (X)HTML conversion", "ToThanks"}},
+      {"a centred paragraph before a plain one", 3, 0, 1, 0, 4, How::CtrlV,
+       {heading, change, add, "To read the documentation", "To read the documentation", "Thanks"},
+       [](TRichEdit& edit) {
+         edit.Select(Paragraph(edit, 3).position(), 0);
+         edit.SetParaNumbering(TRichEdit::nsNone);
+         edit.SetParaAlignment(TRichEdit::taCenter);
+       },
+       {0, 3, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,6 +450,7 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
     edit.SetParaNumbering(TRichEdit::nsBullet);
     edit.Select(Paragraph(edit, 1).position() + 3, 6);
     edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsBold});
+    if (c.prepare) c.prepare(edit);
     const QString before = edit.toHtml();
 
     const int from = Paragraph(edit, c.fromParagraph).position() + c.fromOffset;
@@ -471,6 +482,10 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
       for (int i = 0; i < block.length() - 1; ++i)
         EXPECT_EQ(BoldAt(edit, block.position() + i), expected == change && i >= 3 && i < 9)
             << "paragraph " << p << ", character " << i;
+      if (!c.centred.empty()) {
+        const bool centred = std::find(c.centred.begin(), c.centred.end(), p) != c.centred.end();
+        EXPECT_EQ(AlignmentOf(edit, p), centred ? Qt::AlignHCenter : Qt::AlignLeft) << "paragraph " << p;
+      }
     }
     const int heldHeading = c.toParagraph == 0 ? c.count : 0;
     EXPECT_EQ(AlignmentOf(edit, heldHeading), Qt::AlignHCenter) << "the heading keeps its own formatting";
@@ -478,6 +493,63 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
         << "the caret stands behind the pasted text";
     edit.Undo();
     EXPECT_EQ(edit.toHtml(), before) << "one step to undo";
+  }
+}
+
+// A line formatted with its mark (Home, Shift+Down) gives the mark of the next line that formatting. Bullets copied
+// with their marks and pasted keep each character's own size, weight and colour: the pasted next line is formatted
+// as it was, not as its mark is, whether it comes whole with its mark or into the paragraph at the caret.
+TEST(RichEditPaste, PastedBulletsKeepTheirCharactersOwnFormatWhateverTheirMarks) {
+  struct Case {
+    const char* name;
+    std::function<void(QTextCharFormat&)> format;  // given to the first bullet and its mark
+    int count;                                     // of paragraph marks copied from the first bullet's start
+  };
+  const Case cases[] = {
+      {"a larger size, two bullets with their marks", [](QTextCharFormat& f) { f.setFontPointSize(14); }, 2},
+      {"a larger size, up to the end", [](QTextCharFormat& f) { f.setFontPointSize(14); }, 1},
+      {"bold", [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); }, 2},
+      {"a colour", [](QTextCharFormat& f) { f.setForeground(QColor(255, 0, 0)); }, 2},
+      {"italic and underlined", [](QTextCharFormat& f) { f.setFontItalic(true); f.setFontUnderline(true); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit edit;
+    QFont font = edit.font();
+    font.setPointSize(8);
+    edit.document()->setDefaultFont(font);
+    edit.setPlainText("Heading\nTo change the text style\nTo add a hyperlink\nTo read the documentation");
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 3).position());
+    edit.SetParaNumbering(TRichEdit::nsBullet);
+    edit.Select(Paragraph(edit, 1).position(), Paragraph(edit, 2).position() - Paragraph(edit, 1).position());
+    QTextCharFormat format;
+    c.format(format);
+    edit.mergeCurrentCharFormat(format);
+    ASSERT_EQ(Paragraph(edit, 2).charFormat().properties(), format.properties()) << "the second bullet's mark";
+    // What the second bullet shows: its resolved font and colour.
+    const auto shown = [&](int pos) {
+      edit.Select(pos, 1);
+      const QFont f = edit.GetSelFont();
+      return testing::PrintToString(std::make_tuple(f.pointSizeF(), f.weight(), f.italic(), f.underline(),
+                                                    edit.GetSelColor().name().toStdString()));
+    };
+    const std::string second = shown(Paragraph(edit, 2).position());
+    const QString secondText = Paragraph(edit, 2).text();
+
+    const int from = Paragraph(edit, 1).position();
+    const int to = c.count == 2 ? Paragraph(edit, 3).position() : edit.GetTextLen();
+    edit.Select(from, to - from);
+    edit.CopyToClipboard();
+    const int at = Paragraph(edit, 3).position();
+    edit.Select(at, 0);
+    edit.PasteFromClipboard();
+
+    // The pasted second bullet is the paragraph behind the pasted first one.
+    const QTextBlock pasted = Paragraph(edit, 4);
+    ASSERT_TRUE(pasted.text().startsWith(secondText)) << pasted.text().toStdString();
+    for (int i = 0; i < secondText.size(); ++i) EXPECT_EQ(shown(pasted.position() + i), second) << i;
+    EXPECT_EQ(shown(Paragraph(edit, 3).position()), shown(Paragraph(edit, 1).position()))
+        << "the first bullet keeps its own format too";
   }
 }
 
@@ -759,6 +831,15 @@ TEST(RichEditBullets, BulletsStandOnTheBaselineOfTheirLine) {
   }
 }
 
+// An edit of the given size in 8-point text, without a caret that blinks.
+void UseEightPointsWithoutCaret(TRichEdit& edit, int width, int height) {
+  edit.resize(width, height);
+  edit.setCursorWidth(0);
+  QFont font = edit.font();
+  font.setPointSize(8);
+  edit.document()->setDefaultFont(font);
+}
+
 // What the window shows of the edit's viewport: the pixels that the paintings so far have left in the window's
 // backing store, which a repaint changes only inside the region it was asked for.
 QImage OnScreen(TRichEdit& edit) {
@@ -817,11 +898,7 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRichEdit edit;
-    edit.resize(300, 200);
-    edit.setCursorWidth(0);  // no caret that blinks
-    QFont font = edit.font();
-    font.setPointSize(8);
-    edit.document()->setDefaultFont(font);
+    UseEightPointsWithoutCaret(edit, 300, 200);
     edit.setPlainText("Plain bullet\nTo change the text style\nPlain bullet");
     edit.selectAll();
     edit.SetParaNumbering(TRichEdit::nsBullet);
@@ -839,6 +916,55 @@ TEST(RichEditBullets, AnEditRepaintsAMovedBulletWhereItWasAndWhereItIs) {
     edit.viewport()->repaint();
     EXPECT_TRUE(OnScreen(edit) == after) << "a painting of the whole edit changes nothing";
   }
+}
+
+// In a long list whose every bullet is moved up onto its line's baseline, the bullets stick out of their
+// paragraphs into each other's. A keystroke repaints the line it changed and a band of bullets around it, each
+// side less than twice the height of a mark's line, not the rest of the view; and it leaves on screen what a
+// painting of the whole edit shows.
+TEST(RichEditBullets, AKeystrokeRepaintsABandAroundTheLineNotTheView) {
+  TRichEdit edit;
+  UseEightPointsWithoutCaret(edit, 400, 600);
+  QStringList lines;
+  for (int i = 1; i <= 3000; ++i) lines << QString("Line %1 of the list").arg(i);
+  edit.setPlainText(lines.join(u'\n'));
+  edit.selectAll();
+  edit.SetParaNumbering(TRichEdit::nsBullet);
+  QTextCharFormat mark;
+  mark.setFontPointSize(24);
+  edit.textCursor().mergeBlockCharFormat(mark);  // every paragraph's mark: 24 points on 8-point text
+  const QTextBlock changed = edit.document()->findBlockByNumber(20);
+  edit.Select(changed.position() + 5, 0);
+  edit.show();
+  edit.document()->documentLayout()->documentSize();  // the whole text laid out, as after a while on screen
+  const QImage before = OnScreen(edit);
+
+  struct PaintedRegion : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } painted;
+  edit.viewport()->installEventFilter(&painted);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&edit, &key);
+  const QImage after = OnScreen(edit);
+  edit.viewport()->removeEventFilter(&painted);
+  ASSERT_TRUE(after != before) << "the keystroke changed what is shown";
+
+  const QRect band = painted.Painted.boundingRect();
+  const QRect line = edit.cursorRect(QTextCursor(changed));
+  QFont markFont = edit.document()->defaultFont();
+  markFont.setPointSize(24);
+  const int reach = 2 * QFontMetrics(markFont).lineSpacing();
+  ASSERT_LT(line.bottom() + reach, edit.viewport()->height()) << "the view reaches well below the band";
+  EXPECT_LE(band.top(), line.top());
+  EXPECT_GE(band.bottom(), line.bottom());
+  EXPECT_GE(band.top(), line.top() - reach) << "repainted: " << band.top() << ".." << band.bottom();
+  EXPECT_LE(band.bottom(), line.bottom() + reach) << "repainted: " << band.top() << ".." << band.bottom();
+  edit.viewport()->repaint();
+  EXPECT_TRUE(OnScreen(edit) == after) << "a painting of the whole edit changes nothing";
 }
 
 TEST_F(RichPopup, HyperlinkStyleIsPureBlueAndUnderlined) {
