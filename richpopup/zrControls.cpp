@@ -271,11 +271,16 @@ QTextList* ListLike(const QTextBlock& block, const QTextList* list) {
   return own;
 }
 
-// True when the markup of source says no more than its plain text: no formatting of characters or paragraphs,
-// as a plain-text editor's copy has it.
+// The format that marks a copy made by a rich edit of this kind: its paragraphs are paragraphs with their own
+// formatting, even where that formatting is none.
+const QString kRichEditCopy = QStringLiteral("application/x-vexolin-rich-edit");
+
+// True when source is plain text: no markup, or markup that says no more than its plain text (no formatting of
+// characters or paragraphs), as a plain-text editor's copy has it, and not a copy of a rich edit of this kind.
 bool IsPlainText(const QMimeData& source, QTextDocument* resources) {
-  return QTextDocumentFragment::fromHtml(source.html(), resources).toHtml() ==
-         QTextDocumentFragment::fromPlainText(source.text()).toHtml();
+  if (!source.hasHtml()) return true;
+  return !source.hasFormat(kRichEditCopy) && QTextDocumentFragment::fromHtml(source.html(), resources).toHtml() ==
+                                                 QTextDocumentFragment::fromPlainText(source.text()).toHtml();
 }
 
 // Qt's markup of a bullet carries its paragraph mark's formatting, which the bullet's text takes on where its own
@@ -345,6 +350,7 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
     if (tag >= 0) html.remove(at, opening.size()).insert(tag, opening);
   }
   data->setHtml(html);
+  data->setData(kRichEditCopy, QByteArray("1"));
   return data;
 }
 
@@ -423,7 +429,7 @@ bool TRichEdit::PasteLinesIntoList(const QMimeData& source) {
   QTextCursor cursor = textCursor();
   const bool lines = text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::ParagraphSeparator);
   if (!lines || document()->findBlock(cursor.selectionStart()).textList() == nullptr ||
-      (acceptRichText() && source.hasHtml() && !IsPlainText(source, document())))
+      (acceptRichText() && !IsPlainText(source, document())))
     return false;
   cursor.beginEditBlock();  // one step to undo
   cursor.removeSelectedText();

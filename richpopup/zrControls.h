@@ -137,13 +137,14 @@ public:
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Copy, cut and drags: Qt's data, with markup in which every character has its own formatting, whatever its
-  // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting.
+  // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting;
+  // marked as a rich edit's copy, so that its paragraphs are never taken for lines of plain text.
   QMimeData* createMimeDataFromSelection() const override;
   // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
   // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
   // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins
-  // that paragraph as its start; lines of plain text pasted into a bullet become bullets of its list; anything
-  // else is inserted as Qt inserts it.
+  // that paragraph as its start; lines of plain text (not a rich edit's copy) pasted into a bullet become bullets
+  // of its list; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.

@@ -438,6 +438,12 @@ TEST_F(RichPopup, ParagraphsPastedAtTheStartOfAParagraphGoInBeforeIt) {
          edit.SetParaAlignment(TRichEdit::taCenter);
        },
        {0, 3, 4}},
+      {"a plain paragraph before a bullet", 3, 0, 1, 0, 1, How::CtrlV,
+       {heading, "To read the documentation", change, add, "To read the documentation", "Thanks"},
+       [](TRichEdit& edit) {
+         edit.Select(Paragraph(edit, 3).position(), 0);
+         edit.SetParaNumbering(TRichEdit::nsNone);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
