@@ -247,7 +247,7 @@ QWidget* TfrmMain::BuildFilePage() {
   Panel5 = Panel("Panel5", Splitter2);
   auto* rest = new QVBoxLayout(Panel5);
   rest->setContentsMargins(0, 0, 0, 0);
-  memLog = Named(new QPlainTextEdit(Panel5), "memLog");
+  memLog = Named(new TMemo(Panel5), "memLog");
   memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memLog->setPlainText(QStringLiteral(
       "To convert a RTF file, double-click the file name. The XHTML file will be opened in the default \n"
@@ -435,7 +435,7 @@ QWidget* TfrmMain::BuildHyperlinksPage() {
   cbxReplaceEMailLinks = Named(new QCheckBox(QStringLiteral("ReplaceEMailLinks"), pnlHyper), "cbxReplaceEMailLinks");
   cbxUseHyperlinkList = Named(new QCheckBox(QStringLiteral("UseHyperlinkList"), pnlHyper), "cbxUseHyperlinkList");
   Label11 = Named(new QLabel(QStringLiteral("HyperlinkList"), pnlHyper), "Label11");
-  memHyperlinkList = Named(new QPlainTextEdit(pnlHyper), "memHyperlinkList");
+  memHyperlinkList = Named(new TMemo(pnlHyper), "memHyperlinkList");
   memHyperlinkList->setLineWrapMode(QPlainTextEdit::NoWrap);
   memHyperlinkList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memHyperlinkList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -506,7 +506,7 @@ QWidget* TfrmMain::BuildWrapperPage() {
   field(Label7, "Label7", "META tag: keywords", ediKeywords);
   ediStyle = Named(new QLineEdit(Panel7), "ediStyle");
   field(Label4, "Label4", "Style sheet name", ediStyle);
-  MemCss = Named(new QPlainTextEdit(Panel7), "MemCss");
+  MemCss = Named(new TMemo(Panel7), "MemCss");
   MemCss->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   MemCss->setPlainText(QStringLiteral("BODY, P {\n  margin-bottom:0px;margin-top:0px;\n }"));
   field(Label3, "Label3", "Embedded CSS", MemCss);
@@ -530,7 +530,7 @@ QWidget* TfrmMain::BuildAboutPage() {
   TabSheet5 = Named(new QWidget, "TabSheet5");
   Panel8 = Panel("Panel8", TabSheet5);
   auto* inner = FillWith(TabSheet5, 0, Panel8, 4);
-  memHome = Named(new QPlainTextEdit(Panel8), "memHome");
+  memHome = Named(new TMemo(Panel8), "memHome");
   memHome->setReadOnly(true);
   memHome->setPlainText(QString::fromLatin1(kAboutText).arg(QLatin1String(kHomePage)));
   inner->addWidget(memHome);
@@ -634,6 +634,9 @@ void TfrmMain::FormShow() {
     edit.SetSelStyle(TRichEdit::TFontStyles{TRichEdit::fsUnderline});
 
     edit.Select(0, 0);
+    // The formatted sample is where the user's history starts: undo never
+    // takes its formatting away.
+    edit.document()->clearUndoRedoStacks();
   });
 }
 

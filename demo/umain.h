@@ -26,7 +26,6 @@ class QListView;
 class QListWidget;
 class QMenu;
 class QAction;
-class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
@@ -40,6 +39,7 @@ class TZRVexolinXHTML;
 class TPictureAdapter;
 class TZRRichPopUpMenu;
 class TRichEdit;
+class TMemo;
 class TFontDialog;
 
 class TfrmMain : public QMainWindow {
@@ -147,7 +147,7 @@ private:
   QFileSystemModel* FDirectoryModel = nullptr;
   QFileSystemModel* FFileModel = nullptr;
   QWidget* Panel5 = nullptr;
-  QPlainTextEdit* memLog = nullptr;
+  TMemo* memLog = nullptr;
 
   QWidget* tbsRichEdit = nullptr;
   QWidget* Panel9 = nullptr;
@@ -181,7 +181,7 @@ private:
   QCheckBox* cbxReplaceEMailLinks = nullptr;
   QCheckBox* cbxUseHyperlinkList = nullptr;
   QLabel* Label11 = nullptr;
-  QPlainTextEdit* memHyperlinkList = nullptr;
+  TMemo* memHyperlinkList = nullptr;
 
   QWidget* TabSheet7 = nullptr;
   QCheckBox* cbxPictures = nullptr;
@@ -202,14 +202,14 @@ private:
   QLabel* Label4 = nullptr;
   QLineEdit* ediStyle = nullptr;
   QLabel* Label3 = nullptr;
-  QPlainTextEdit* MemCss = nullptr;
+  TMemo* MemCss = nullptr;
   QLabel* Label9 = nullptr;
   QCheckBox* cbxMetaDate = nullptr;
   QCheckBox* cbxMetaGenerator = nullptr;
 
   QWidget* TabSheet5 = nullptr;
   QWidget* Panel8 = nullptr;
-  QPlainTextEdit* memHome = nullptr;
+  TMemo* memHome = nullptr;
 };
 
 // The main window of the running program.

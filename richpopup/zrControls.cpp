@@ -355,7 +355,8 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || !(textInteractionFlags() & Qt::TextEditable)) {
+  if (!CanInsertMimeData(source)) return;
+  if (!(textInteractionFlags() & Qt::TextEditable)) {
     QTextEdit::insertFromMimeData(source);
     return;
   }
@@ -621,6 +622,16 @@ bool ClipboardHasText() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
   return data != nullptr && data->hasText();
+}
+
+bool CanInsertMimeData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+
+// ----------------------------------------------------------------- TMemo --
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (CanInsertMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
 }
 
 // ------------------------------------------------------- TFontDialogForm --

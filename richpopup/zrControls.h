@@ -1,6 +1,7 @@
 // The visual pieces the context menu stands on, built on Qt 6 Widgets:
 //   TPopupMenu  - a popup menu that records the control it was invoked for and fires OnPopup before it shows;
 //   TRichEdit   - a QTextEdit with the selection and paragraph semantics a rich-edit control has;
+//   TMemo       - a QPlainTextEdit whose paste and drop take the same guard as the rich edit's;
 //   IFontDialog - a font dialog that carries the text colour with the font; TFontDialog is the Qt one.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -140,11 +142,11 @@ protected:
   // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting;
   // marked as a rich edit's copy, so that its paragraphs are never taken for lines of plain text.
   QMimeData* createMimeDataFromSelection() const override;
-  // Paste, the paste keys and drops: text copied from within one paragraph goes into the paragraph at the
-  // caret with its character formatting only; paragraphs copied with their marks go in before the paragraph at
-  // whose start the caret stands, with their bullets, and what the copy took along behind its last mark joins
-  // that paragraph as its start; lines of plain text (not a rich edit's copy) pasted into a bullet become bullets
-  // of its list; anything else is inserted as Qt inserts it.
+  // Paste, the paste keys and drops, which insert nothing where CanInsertMimeData says no: text copied from within
+  // one paragraph goes into the paragraph at the caret with its character formatting only; paragraphs copied with
+  // their marks go in before the paragraph at whose start the caret stands, with their bullets, and what the copy
+  // took along behind its last mark joins that paragraph as its start; lines of plain text (not a rich edit's copy)
+  // pasted into a bullet become bullets of its list; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.
@@ -180,6 +182,26 @@ private:
 
 // True when the clipboard holds data that can be pasted as text.
 bool ClipboardHasText();
+
+// The guard of every paste and drop into the text controls here: false for no data and for data without any
+// format, which is what a clipboard that no program owns hands over (an X11 session without a clipboard manager,
+// or after the program that copied has quit). Qt 6.4's text controls read the first format of what they insert
+// without looking whether there is one, and crash on such data; where this is false, nothing is inserted.
+bool CanInsertMimeData(const QMimeData* source);
+
+// ----------------------------------------------------------------- TMemo --
+
+// A plain-text edit (a memo) whose paste, paste keys and drops insert nothing where CanInsertMimeData says no;
+// otherwise QPlainTextEdit.
+class TMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+public:
+  explicit TMemo(QWidget* parent = nullptr);
+
+protected:
+  void insertFromMimeData(const QMimeData* source) override;
+};
 
 // True for the list styles that mark their paragraphs with a bullet (disc, circle, square), not a number.
 bool IsBulletStyle(QTextListFormat::Style style);

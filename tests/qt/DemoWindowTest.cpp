@@ -2,11 +2,13 @@
 // desktop: nothing opens a browser, an editor or a message box.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
@@ -17,12 +19,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -630,6 +634,138 @@ TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
     edit->Undo();
     EXPECT_EQ(edit->toHtml(), before) << "one step to undo";
   }
+}
+
+// A clipboard that no program owns hands over data without any format: an X11 session without a clipboard manager,
+// or after the program that copied has quit. Qt's text controls crash on such data. Every editable text box of the
+// window takes it by every way in and inserts nothing: its text and its undo history stay as they were. Text on the
+// clipboard still goes in by each way. (Offscreen there is no selection to paste with a middle-click; under X11 the
+// middle-click gets the same data from the selection.)
+TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
+  // Each page, and the hyperlink panel, shown, so that the boxes on them take input as they do for the user.
+  Child<QCheckBox>("cbxHyper")->setChecked(true);
+  const auto reveal = [](QWidget* box) {
+    for (QWidget* child = box; child->parentWidget() != nullptr; child = child->parentWidget())
+      if (auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget())) pages->setCurrentWidget(child);
+  };
+  // What a paste may change: the text with its formatting, and how far it can be undone (a line edit only tells
+  // whether it can be).
+  const auto state = [](QWidget* box) -> std::pair<QString, int> {
+    if (auto* edit = qobject_cast<QTextEdit*>(box)) return {edit->toHtml(), edit->document()->availableUndoSteps()};
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+      return {memo->toPlainText(), memo->document()->availableUndoSteps()};
+    auto* line = qobject_cast<QLineEdit*>(box);
+    return {line->text(), line->isUndoAvailable() ? 1 : 0};
+  };
+  // Mouse and drag events go to a scroll area's viewport.
+  const auto surface = [](QWidget* box) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    return area != nullptr ? area->viewport() : box;
+  };
+  const auto drop = [&](QWidget* box, const QMimeData& data) {
+    QWidget* target = surface(box);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  struct WayIn {
+    const char* name;
+    std::function<void(QWidget* box, const QMimeData& dropped)> take;
+    bool needsSelection = false;
+  };
+  const WayIn ways[] = {
+      {"Ctrl+V", [](QWidget* box, const QMimeData&) { Press(box, Qt::Key_V, Qt::ControlModifier); }},
+      {"Shift+Insert", [](QWidget* box, const QMimeData&) { Press(box, Qt::Key_Insert, Qt::ShiftModifier); }},
+      {"the Paste command",
+       [](QWidget* box, const QMimeData&) {
+         if (auto* rich = qobject_cast<TRichEdit*>(box))
+           rich->PasteFromClipboard();  // what the context menu's Paste runs
+         else
+           QMetaObject::invokeMethod(box, "paste");  // what the standard context menus' Paste runs
+       }},
+      {"a middle-click",
+       [&](QWidget* box, const QMimeData&) {
+         QWidget* target = surface(box);
+         const QPointF at = target->rect().center();
+         const QPointF global = target->mapToGlobal(at);
+         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+         QApplication::sendEvent(target, &press);
+         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(target, &release);
+       },
+       true},
+      {"a drop", drop},
+  };
+
+  // Every editable text box of the window, and the four that matter most among them.
+  QList<QWidget*> boxes;
+  for (QWidget* widget : window_->findChildren<QWidget*>()) {
+    const auto* edit = qobject_cast<QTextEdit*>(widget);
+    const auto* memo = qobject_cast<QPlainTextEdit*>(widget);
+    const auto* line = qobject_cast<QLineEdit*>(widget);
+    if ((edit && !edit->isReadOnly()) || (memo && !memo->isReadOnly()) || (line && !line->isReadOnly()))
+      boxes << widget;
+  }
+  QStringList names;
+  for (QWidget* box : boxes) names << box->objectName();
+  for (const char* name : {"RichEdit2", "MemCss", "memHyperlinkList", "memLog", "ediHTMLFile", "ediTitle"})
+    ASSERT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(u' ').toStdString();
+
+  const auto offer = [&](QMimeData* data, QMimeData* selection) {
+    clipboard->setMimeData(data);
+    if (clipboard->supportsSelection()) clipboard->setMimeData(selection, QClipboard::Selection);
+  };
+  for (QWidget* box : boxes) {
+    reveal(box);
+    for (const WayIn& way : ways) {
+      SCOPED_TRACE(box->objectName().toStdString() + " by " + way.name);
+      offer(new QMimeData, new QMimeData);
+      const QMimeData nothing;
+      const auto before = state(box);
+      way.take(box, nothing);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(state(box), before);
+
+      if (way.needsSelection && !clipboard->supportsSelection()) continue;
+      auto* text = new QMimeData;
+      text->setText(QStringLiteral("pasted"));
+      auto* selected = new QMimeData;
+      selected->setText(QStringLiteral("pasted"));
+      offer(text, selected);
+      QMimeData dropped;
+      dropped.setText(QStringLiteral("pasted"));
+      way.take(box, dropped);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(state(box).first.count(QStringLiteral("pasted")), before.first.count(QStringLiteral("pasted")) + 1)
+          << "text still goes in";
+    }
+  }
+  clipboard->clear();
+  if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
+}
+
+// The demo formats its sample after loading it; that formatting is the start of the undo history, so that undo
+// past the user's own typing leaves the sample as it is shown.
+TEST_F(DemoWindow, UndoStopsAtTheFormattedSample) {
+  auto* edit = RichEditPage();
+  const QString shown = edit->toHtml();
+  EXPECT_FALSE(edit->CanUndo());
+  edit->Select(Sample()->lastBlock().position() + 3, 0);
+  for (const QChar c : QStringLiteral("word ")) {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &event);
+  }
+  ASSERT_TRUE(edit->CanUndo());
+  ASSERT_NE(edit->toHtml(), shown);
+  edit->Undo();
+  edit->Undo();
+  EXPECT_EQ(edit->toHtml(), shown);
+  EXPECT_FALSE(edit->CanUndo());
 }
 
 TEST_F(DemoWindow, PlainTextAndBodyOnly) {
