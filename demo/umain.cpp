@@ -41,6 +41,7 @@
 
 #include "ExamplePictureAdapter.h"
 #include "ExamplePictureSupport.h"
+#include "NameIconProvider.h"
 #include "VexolinXHTML.h"
 #include "VxCodePages.h"
 #include "VxException.h"
@@ -222,6 +223,8 @@ QWidget* TfrmMain::BuildFilePage() {
   band->addWidget(Splitter1);
 
   FDirectoryModel = new QFileSystemModel(this);
+  // Listing a folder opens none of its files: see TNameIconProvider.
+  new TNameIconProvider(FDirectoryModel);
   FDirectoryModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FDirectoryModel->setRootPath(QDir::rootPath());
   DirectoryListBox1 = Named(new QTreeView(Splitter1), "DirectoryListBox1");
@@ -704,6 +707,7 @@ void TfrmMain::ListFiles(const QString& folder) {
   // by a model of its own. Its selection starts empty: a file selected in the
   // folder shown so far is no file of the new one.
   auto* model = new QFileSystemModel(this);
+  new TNameIconProvider(model);  // as the folder list's model
   model->setFilter(QDir::Files);
   model->setNameFilters({QStringLiteral("*.rtf")});
   model->setNameFilterDisables(false);

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -36,14 +38,23 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "VexolinXHTML.h"
 #include "umain.h"
@@ -103,6 +114,38 @@ void WriteFile(const QString& fileName, const QByteArray& bytes) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(bytes);
 }
+
+// Ends the test program with a message when it is still running after the
+// time given: a fault that hangs the event loop reports itself instead of
+// waiting for the test runner to kill the program.
+class Watchdog {
+public:
+  Watchdog(std::chrono::seconds limit, std::string message)
+      : thread_([this, limit, message = std::move(message)] {
+          std::unique_lock lock(mutex_);
+          if (!finished_.wait_for(lock, limit, [this] { return done_; })) {
+            std::fprintf(stderr, "\nWatchdog: %s\n", message.c_str());
+            std::fflush(stderr);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    finished_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  std::thread thread_;  // last: it starts once the rest is there
+};
 
 const char* const kSampleRtf =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red0\\green0\\blue255;}"
@@ -1033,6 +1076,81 @@ TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
   window_->ConvertRichEdit();
   EXPECT_TRUE(QFile::exists(QDir(sub).filePath(QStringLiteral("tmp.txt"))));
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("tmp.txt"))));
+}
+
+// ------------------------------------------------------------ file types
+
+// Both lists tell a file's type by its name and kind, never by its content:
+// showing a folder opens none of its files, whose read may wait for good
+// (/proc/kmsg) or take long. A file named like no known type that starts
+// like a PDF is no PDF to the models of either list, those of the first
+// folder and those of a folder chosen later, which gets a file model of its
+// own; a file named like a PDF is one.
+TEST_F(DemoWindow, TheListsTellFileTypesWithoutReadingTheFiles) {
+  const QString unnamed = dir_.filePath(QStringLiteral("document"));
+  const QString named = dir_.filePath(QStringLiteral("empty.pdf"));
+  WriteFile(unnamed, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+  WriteFile(named, {});
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  const std::string pdf = QMimeDatabase().mimeTypeForName(QStringLiteral("application/pdf")).comment().toStdString();
+  ASSERT_FALSE(pdf.empty());
+  // The default providers read the file and find a PDF: what the lists must
+  // not do can be seen here.
+  ASSERT_EQ(QFileIconProvider().type(QFileInfo(unnamed)).toStdString(), pdf);
+  ASSERT_EQ(QFileSystemModel().iconProvider()->type(QFileInfo(unnamed)).toStdString(), pdf);
+
+  const auto check = [&](const char* list, const QAbstractItemView* view) {
+    SCOPED_TRACE(list);
+    const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    const QAbstractFileIconProvider* provider = model->iconProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_NE(provider->type(QFileInfo(unnamed)).toStdString(), pdf);
+    EXPECT_EQ(provider->type(QFileInfo(named)).toStdString(), pdf);
+    // Folders look like folders and files like files.
+    const QImage folder = provider->icon(QFileInfo(dir_.path())).pixmap(16).toImage();
+    const QImage file = provider->icon(QFileInfo(unnamed)).pixmap(16).toImage();
+    EXPECT_FALSE(folder.isNull());
+    EXPECT_FALSE(file.isNull());
+    EXPECT_TRUE(folder != file) << "a folder and a file get the same icon";
+  };
+  for (const char* folder : {"the first folder", "a folder chosen later"}) {
+    SCOPED_TRACE(folder);
+    check("folder list", Child<QTreeView>("DirectoryListBox1"));
+    check("file list", Child<QListView>("FileListBox1"));
+    window_->SetDirectory(dir_.filePath(QStringLiteral("sub")));
+  }
+}
+
+// A window whose folder is /proc, also open in the folder list, keeps
+// answering. Reading /proc/kmsg waits until the kernel logs something, and
+// only root may read it, so for others nothing would wait.
+TEST_F(DemoWindow, AFolderHoldingAFileWhoseReadWaitsKeepsTheWindowAnswering) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may read /proc/kmsg, whose read waits";
+  const Watchdog watchdog(std::chrono::seconds(60),
+                          "the demo window stopped answering with its folder at /proc: listing the folder "
+                          "reads its files, and /proc/kmsg waits");
+  auto* folders = Child<QTreeView>("DirectoryListBox1");
+  auto* model = qobject_cast<QFileSystemModel*>(folders->model());
+  ASSERT_NE(model, nullptr);
+  QStringList loaded;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, model,
+                   [&loaded](const QString& path) { loaded << path; });
+  window_->SetDirectory(QStringLiteral("/proc"));
+  ASSERT_EQ(window_->GetDirectory(), QStringLiteral("/proc"));
+  EXPECT_EQ(QDir::currentPath(), QStringLiteral("/proc"));
+  const QModelIndex proc = model->index(QStringLiteral("/proc"));
+  folders->expand(proc);
+  ASSERT_TRUE(folders->isExpanded(proc));
+  ASSERT_TRUE(WaitFor([&] { return loaded.contains(QStringLiteral("/proc")) && model->rowCount(proc) > 0; }));
+  // The lists keep taking in what they read while a timer goes on firing.
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(100);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 20; }));
+  EXPECT_EQ(QDir::currentPath(), QStringLiteral("/proc"));
 }
 
 // ------------------------------------------------------------- folder list
