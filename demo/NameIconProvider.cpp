@@ -1,31 +1,18 @@
 #include "NameIconProvider.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
-#include <QStyle>
 
 namespace vexolin {
 
 namespace {
 
-// The type by name and status: the database looks at a file's status for
-// folders, devices, FIFOs and sockets, and at nothing but the name of any
-// other file. A link that leads nowhere has no status of its own to show.
+// The MIME type by the name alone; the status tells FIFOs, sockets and
+// devices, and nothing is opened.
 QMimeType NameType(const QFileInfo& info) {
-  const QMimeDatabase database;
-  if (info.isSymLink() && !info.exists()) return database.mimeTypeForName(QStringLiteral("inode/symlink"));
-  return database.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+  return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
 }
-
-QIcon ThemeIcon(const QMimeType& type) {
-  for (const QString& name : {type.iconName(), type.genericIconName()})
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
-  return {};
-}
-
-QIcon StyleIcon(QStyle::StandardPixmap icon) { return QApplication::style()->standardIcon(icon); }
 
 }  // namespace
 
@@ -34,17 +21,17 @@ QIcon StyleIcon(QStyle::StandardPixmap icon) { return QApplication::style()->sta
 // as the model can ask.
 TNameIconProvider::TNameIconProvider(QFileSystemModel* model) : QObject(model) { model->setIconProvider(this); }
 
+// The model's own provider opens the file for the icon of anything but a
+// drive, a folder or a FIFO, socket or device: a plain file, and a link that
+// it cannot follow.
 QIcon TNameIconProvider::icon(const QFileInfo& info) const {
-  if (info.isRoot()) return icon(Drive);
-  if (info.isDir()) return info.isSymLink() ? StyleIcon(QStyle::SP_DirLinkIcon) : icon(Folder);
-  if (const QIcon themed = ThemeIcon(NameType(info)); !themed.isNull()) return themed;
-  return info.isSymLink() ? StyleIcon(QStyle::SP_FileLinkIcon) : icon(File);
+  if (info.isRoot() || info.isDir()) return QAbstractFileIconProvider::icon(info);
+  return QIcon::fromTheme(NameType(info).iconName());
 }
 
+// The model's own provider opens only plain files for their type.
 QString TNameIconProvider::type(const QFileInfo& info) const {
-  // The names that the model's own provider gives drives and folders.
-  if (info.isRoot()) return QApplication::translate("QAbstractFileIconProvider", "Drive");
-  if (info.isDir()) return QApplication::translate("QAbstractFileIconProvider", "Folder");
+  if (!info.isFile() || info.isRoot()) return QAbstractFileIconProvider::type(info);
   const QMimeType type = NameType(info);
   return type.comment().isEmpty() ? type.name() : type.comment();
 }

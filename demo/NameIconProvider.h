@@ -1,7 +1,7 @@
 // The icon provider of the demo's file-system models.
 #pragma once
 
-#include <QFileIconProvider>
+#include <QAbstractFileIconProvider>
 #include <QObject>
 
 class QFileSystemModel;
@@ -14,17 +14,18 @@ namespace vexolin {
 // and does so in the window's thread: a file whose read waits, such as
 // /proc/kmsg, would stop the window for good, and a slow disk would slow it.
 //
-// Folders, links, FIFOs, sockets and devices are told apart by the file's
-// status; other files by the MIME type that their name suggests. The icon is
-// the theme's icon for that type where the theme has one, else the style's
-// icon for a folder or a file.
-class TNameIconProvider : public QObject, public QFileIconProvider {
+// Icons and types are those of the MIME type that the name suggests, where
+// the model's own provider would open the file; drives and folders, and the
+// type of anything but a plain file, which it tells without opening a file,
+// are left to it. So the lists look as they did, but for files whose content
+// alone told their type.
+class TNameIconProvider : public QObject, public QAbstractFileIconProvider {
 public:
   // Becomes the model's icon provider, and goes with the model. Given before
   // the model lists a folder, it is the only provider that the model uses.
   explicit TNameIconProvider(QFileSystemModel* model);
 
-  using QFileIconProvider::icon;
+  using QAbstractFileIconProvider::icon;
   QIcon icon(const QFileInfo& info) const override;
   QString type(const QFileInfo& info) const override;
 };
