@@ -63,6 +63,43 @@ std::string SaveWhileChanging(const TUnprivilegedUser& user, uid_t swapper, int 
   return result;
 }
 
+// Processes that run change again and again, as fast as they can, from the
+// moment the object is made until it goes.
+class TRepeatedMeanwhile {
+public:
+  TRepeatedMeanwhile(int processes, const std::function<void()>& change) {
+    // The processes stop once the write end of the pipe is closed: by the
+    // destructor, or by the end of the test program.
+    if (processes == 0 || ::pipe(running_) != 0) return;
+    for (int i = 0; i < processes; ++i) {
+      const pid_t pid = ::fork();
+      if (pid < 0) break;
+      if (pid == 0) {
+        ::close(running_[1]);
+        ::fcntl(running_[0], F_SETFL, O_NONBLOCK);
+        for (char c; ::read(running_[0], &c, 1) != 0;) change();
+        ::_exit(0);
+      }
+      children_.push_back(pid);
+    }
+    ::close(running_[0]);
+  }
+  ~TRepeatedMeanwhile() {
+    if (running_[1] >= 0) ::close(running_[1]);
+    for (const pid_t pid : children_) {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  TRepeatedMeanwhile(const TRepeatedMeanwhile&) = delete;
+  TRepeatedMeanwhile& operator=(const TRepeatedMeanwhile&) = delete;
+
+private:
+  int running_[2] = {-1, -1};
+  std::vector<pid_t> children_;
+};
+
 // The save's message unless it is one of those expected: "" for those.
 std::string Unexpected(const std::string& message, const std::set<std::string>& expected) {
   return expected.count(message) ? std::string() : message;
@@ -74,7 +111,11 @@ std::string Unexpected(const std::string& message, const std::set<std::string>& 
 
 // Several processes save one file at the same time, again and again, as one
 // user: each save finds the file that another has just put in its place.
-// Every save succeeds, and the file always holds one whole text.
+// Every save succeeds, and the file always holds one whole text. Meanwhile
+// other processes may delete the file again and again: a save that finds it
+// gone by the time it opens it looks the name up again and makes the file
+// anew, so every save still succeeds, and the file, when there is one at the
+// end, holds one whole text.
 TEST(FileSaveRace, SavesOfOneFileByOneUserAllSucceed) {
   const TUnprivilegedUser user;
   if (!user.Unavailable.empty()) GTEST_SKIP() << user.Unavailable;
@@ -84,9 +125,11 @@ TEST(FileSaveRace, SavesOfOneFileByOneUserAllSucceed) {
     const char* what;
     bool unprivileged;
     mode_t folderMode;
+    int unlinkers;  // processes that delete the file again and again meanwhile
   } cases[] = {
-      {"the tests' own user in a folder of its own", false, 0755},
-      {"an unprivileged user in a folder that everyone may write", true, 0777},
+      {"the tests' own user in a folder of its own", false, 0755, 0},
+      {"an unprivileged user in a folder that everyone may write", true, 0777, 0},
+      {"the tests' own user while the file is deleted again and again", false, 0755, 1},
   };
   constexpr int kProcesses = 8;
   constexpr int kRounds = 150;
@@ -103,10 +146,17 @@ TEST(FileSaveRace, SavesOfOneFileByOneUserAllSucceed) {
       ASSERT_TRUE(user.Give(p));
     }
 
-    const int failed = SaveAtOnce(p, texts, kRounds, c.unprivileged ? &user : nullptr);
+    int failed = 0;
+    {
+      const TRepeatedMeanwhile unlinking(c.unlinkers, [&] { ::unlink(p.c_str()); });
+      failed = SaveAtOnce(p, texts, kRounds, c.unprivileged ? &user : nullptr);
+    }
     EXPECT_EQ(failed, 0) << c.what << ": saves that failed of " << kProcesses * kRounds;
-    const std::string saved = ReadFile(p);
-    EXPECT_TRUE(texts.count(saved) == 1) << c.what << ": " << saved.size() << " bytes, not one whole text";
+    // A file deleted meanwhile may be gone at the end.
+    if (c.unlinkers == 0 || fs::exists(p)) {
+      const std::string saved = ReadFile(p);
+      EXPECT_TRUE(texts.count(saved) == 1) << c.what << ": " << saved.size() << " bytes, not one whole text";
+    }
     EXPECT_TRUE(ScratchFilesIn(folder).empty()) << c.what;
   }
 }
