@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QPainter>
@@ -638,6 +639,11 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
 
 namespace {
 
+// The largest point size that the dialog gives the text: the top of the range that Qt's chooser allows in its size
+// box (1 to 512). The box lets typing and pasting go on up to 999, and text set into it may hold any number; the
+// chooser then gives such a size as it is, though the box marks it as not acceptable.
+constexpr int kLargestPointSize = 512;
+
 struct TNamedColor {
   const char* name;
   QRgb rgb;
@@ -721,6 +727,9 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   FFontChooser = new TFontChooser(this);
   FFontChooser->setWindowFlags(Qt::Widget);
   FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+  // Of the chooser's line edits only the size box takes typing; those of the family and the style are read-only.
+  for (QLineEdit* box : FFontChooser->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (!box->isReadOnly()) FSizeBox = box;
   FFontChooser->setCurrentFont(font);
   if (PlainFamilyName(FFontChooser->currentFont().family()).compare(font.family(), Qt::CaseInsensitive) != 0) {
     // Qt shows a family that is not installed as the application's default family, whose styles may lack the
@@ -800,7 +809,7 @@ QFont TFontDialogForm::Selected(const QFont& chosen) const {
     font.setWeight(chosen.weight());
     font.setStyle(chosen.style());
   }
-  if (FPicked.Contains(faSize)) font.setPointSize(chosen.pointSize());
+  if (FPicked.Contains(faSize) && HoldsValidSize()) font.setPointSize(chosen.pointSize());
   font.setUnderline(chosen.underline());
   font.setStrikeOut(chosen.strikeOut());
   return font;
@@ -808,12 +817,31 @@ QFont TFontDialogForm::Selected(const QFont& chosen) const {
 
 QFont TFontDialogForm::SelectedFont() const { return Selected(FFontChooser->currentFont()); }
 
+TFontAttributes TFontDialogForm::PickedAttributes() const {
+  TFontAttributes picked = FPicked;
+  if (!HoldsValidSize()) picked.Exclude(faSize);
+  return picked;
+}
+
+bool TFontDialogForm::HoldsValidSize() const {
+  if (FSizeBox == nullptr) return true;
+  // Blanks around the number count for nothing, for the chooser as well.
+  bool number = false;
+  const int size = FSizeBox->text().toInt(&number);
+  return number && size >= 1 && size <= kLargestPointSize;
+}
+
 void TFontDialogForm::ShowStyleOf(const QFont& font) {
   // Qt keeps the style by its name, and else shows the family's first style, which may well be italic.
   QFont shown = FFontChooser->currentFont();
   shown.setStyleName(NearestStyle(shown.family(), font));
+  // The chooser writes the size of the font it is given into its size box: where the box holds no valid size, that
+  // is the platform's default size, which the user never chose. The box keeps what the user left there.
+  const bool validSize = HoldsValidSize();
+  const QString sizeText = FSizeBox != nullptr ? FSizeBox->text() : QString();
   const QSignalBlocker quiet(FFontChooser);
   FFontChooser->setCurrentFont(shown);
+  if (!validSize && FSizeBox->text() != sizeText) FSizeBox->setText(sizeText);
 }
 
 QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }

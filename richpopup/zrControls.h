@@ -25,6 +25,7 @@
 class QAbstractTextDocumentLayout;
 class QComboBox;
 class QFontDialog;
+class QLineEdit;
 class QMimeData;
 class QPainter;
 
@@ -231,7 +232,9 @@ QString PlainFamilyName(const QString& family);
 // in it confirms it as OK does, Escape cancels it; the chooser itself never closes.
 // The chooser shows a family that is not installed as the family that its text is drawn in, or else as the one Qt
 // falls back to, whose styles may lack the font's weight or slant; so the form changes only what the user changes
-// in the chooser.
+// in the chooser. A size that the size box of the chooser does not hold as a valid one (nothing, 0, a negative
+// number, what is not a whole number, more than the largest size) the form does not give: every character keeps
+// its own size then.
 class TFontDialogForm : public QDialog {
   Q_OBJECT
 
@@ -239,13 +242,14 @@ public:
   TFontDialogForm(const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
   // The font the form started with, with the chooser's family (by its plain name) once the user picked one, its
-  // weight and slant once the user picked a family or a style, its size once the user chose one, and underline
-  // and strike-out as the chooser shows them.
+  // weight and slant once the user picked a family or a style, its size once the user chose one that the size box
+  // holds as a valid size, and underline and strike-out as the chooser shows them.
   QFont SelectedFont() const;
   QColor SelectedColor() const;
-  // What the user set: a family, style or size picked in the chooser's lists, also the one shown, underline or
-  // strike-out switched, a colour chosen from the list, also the one shown.
-  TFontAttributes PickedAttributes() const { return FPicked; }
+  // What the user set: a family, style or size picked in the chooser's lists, also the one shown, a size typed,
+  // underline or strike-out switched, a colour chosen from the list, also the one shown; the size only while the
+  // size box holds a valid one.
+  TFontAttributes PickedAttributes() const;
   QFontDialog* FontChooser() const { return FFontChooser; }
   QComboBox* ColorList() const { return FColorList; }
 
@@ -256,10 +260,16 @@ private:
   void ChooserChanged();
   // What SelectedFont gives while the chooser shows chosen.
   QFont Selected(const QFont& chosen) const;
-  // Makes the chooser show the style of its family that is nearest to the weight and slant of font.
+  // Makes the chooser show the style of its family that is nearest to the weight and slant of font. A size box that
+  // holds no valid size keeps what it holds.
   void ShowStyleOf(const QFont& font);
+  // Whether the size box holds a valid size: a whole number of points from 1 to the largest size. Qt's chooser
+  // takes nothing, 0, a negative number or what is not a number for the platform's default size, and a number
+  // beyond its range as it is.
+  bool HoldsValidSize() const;
 
   QFontDialog* FFontChooser;
+  QLineEdit* FSizeBox = nullptr;  // the chooser's size box; none where Qt's chooser has no such box
   QComboBox* FColorList;
   QFont FGivenFont;    // the font the form started with
   QFont FChosenFont;   // the chooser's font as of its last change

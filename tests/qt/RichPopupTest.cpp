@@ -1717,6 +1717,132 @@ TEST_F(RichPopup, FontDialogShowsTheStyleOfAFamilyThatIsNotInstalled) {
   }
 }
 
+namespace {
+
+// The chooser's size box: the one line edit of the chooser that takes typing; family and style show the lists.
+QLineEdit* SizeBox(const TFontDialogForm& form) {
+  for (QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (!box->isReadOnly()) return box;
+  return nullptr;
+}
+
+// A key pressed and released in target, typing text.
+void KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+  }
+}
+
+// The user selects all of the size box, deletes it and types text into it, key by key.
+void TypeSize(const TFontDialogForm& form, const QString& text) {
+  QLineEdit* box = SizeBox(form);
+  ASSERT_NE(box, nullptr);
+  KeyClick(box, Qt::Key_A, Qt::ControlModifier);
+  KeyClick(box, Qt::Key_Backspace, Qt::NoModifier);
+  for (const QChar letter : text)
+    KeyClick(box, static_cast<Qt::Key>(letter.toUpper().unicode()), Qt::NoModifier, QString(letter));
+}
+
+}  // namespace
+
+// The size box of the dialog holding no size that the text can take (nothing, 0, a negative number, what is not
+// a number, blanks, more than the chooser's largest size of 512 points), however it came there: OK leaves every
+// selected character's size as it was, and applies what else the user chose. A valid size typed there applies to
+// every selected character.
+TEST_F(RichPopup, FontDialogKeepsTheSizesWhereTheSizeBoxHoldsNoValidSize) {
+  const auto typed = [](const char* text) { return [text](TFontDialogForm& form) { TypeSize(form, text); }; };
+  // Text set into the box does not pass its validator, which may refuse what typing would bring in; pasted text does.
+  const auto set = [](const char* text) {
+    return [text](TFontDialogForm& form) {
+      ASSERT_NE(SizeBox(form), nullptr);
+      SizeBox(form)->setText(text);
+    };
+  };
+  const auto pasted = [](const char* text) {
+    return [text](TFontDialogForm& form) {
+      QGuiApplication::clipboard()->setText(text);
+      QLineEdit* box = SizeBox(form);
+      ASSERT_NE(box, nullptr);
+      KeyClick(box, Qt::Key_A, Qt::ControlModifier);
+      KeyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+  };
+  const auto keep = [](QTextCharFormat&) {};
+  const auto size = [](int points) { return [points](QTextCharFormat& f) { f.setFontPointSize(points); }; };
+  struct Case {
+    const char* name;
+    std::function<void(TFontDialogForm&)> user;
+    const char* box;                               // what the size box holds then; null: whatever Qt makes of it
+    std::function<void(QTextCharFormat&)> change;  // what that makes of a selected character's own formatting
+  };
+  const Case cases[] = {
+      {"cleared", typed(""), "", keep},
+      {"0 typed", typed("0"), "0", keep},
+      {"a minus typed, which the box refuses", typed("-"), "", keep},
+      {"letters typed, which the box refuses", typed("abc"), "", keep},
+      {"blanks typed, which the box refuses", typed("   "), "", keep},
+      {"513 typed", typed("513"), "513", keep},
+      {"-5 set", set("-5"), "-5", keep},
+      {"letters set", set("abc"), "abc", keep},
+      {"blanks set", set("   "), "   ", keep},
+      {"5000 set", set("5000"), "5000", keep},
+      {"0 pasted", pasted("0"), "0", keep},
+      {"cleared, then another family",
+       [](TFontDialogForm& form) {
+         TypeSize(form, "");
+         ClickEntry(form, Families, "DejaVu Sans Mono");
+       },
+       nullptr, [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Sans Mono"}); }},
+      {"cleared, then another style",
+       [](TFontDialogForm& form) {
+         TypeSize(form, "");
+         ClickEntry(form, Styles, "Bold");
+       },
+       nullptr, [](QTextCharFormat& f) {
+         f.setFontWeight(QFont::Bold);
+         f.setFontItalic(false);
+       }},
+      {"cleared, then a colour",
+       [](TFontDialogForm& form) {
+         TypeSize(form, "");
+         KeyClick(form.ColorList(), Qt::Key_Down, Qt::NoModifier);
+       },
+       "", [](QTextCharFormat& f) { f.setForeground(QBrush(QColor(128, 0, 0))); }},
+      {"20 typed", typed("20"), "20", size(20)},
+      {"512 typed", typed("512"), "512", size(512)},
+  };
+  struct Selection {
+    const char* name;
+    int start, length;
+  };
+  // 24-point "large", then 12-point "small".
+  const Selection selections[] = {{"one size", 0, 5}, {"two sizes", 0, 10}};
+  for (const Selection& s : selections)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(s.name);
+      edit.setHtml(
+          "<p><span style=\"font-family:'DejaVu Serif'; font-size:24pt; color:#000000\">large</span>"
+          "<span style=\"font-family:'DejaVu Serif'; font-size:12pt; color:#000000\">small</span></p>");
+      std::vector<std::pair<int, QTextCharFormat>> wanted = WantedFormats(edit, [](QTextCharFormat&) {});
+      for (auto& [pos, format] : wanted)
+        if (pos >= s.start && pos < s.start + s.length) c.change(format);
+      FormFontDialog dialog;
+      dialog.user = [&c](TFontDialogForm& form) {
+        c.user(form);
+        if (c.box != nullptr) {
+          EXPECT_EQ(SizeBox(form)->text().toStdString(), c.box);
+        }
+      };
+      menu.SetFontDialog(&dialog);
+      edit.Select(s.start, s.length);
+      RightClick();
+      Click(Font);
+      ExpectAttributes(edit, wanted);
+    }
+}
+
 // ------------------------------------------------------------- misuse --
 
 TEST_F(RichPopup, WithoutARichEditTheMenuOffersNothing) {
