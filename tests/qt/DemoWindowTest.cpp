@@ -759,15 +759,21 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
   for (const char* name : {"RichEdit2", "MemCss", "memHyperlinkList", "memLog", "ediHTMLFile", "ediTitle"})
     ASSERT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(u' ').toStdString();
 
-  const auto offer = [&](QMimeData* data, QMimeData* selection) {
-    clipboard->setMimeData(data);
-    if (clipboard->supportsSelection()) clipboard->setMimeData(selection, QClipboard::Selection);
+  // The clipboard, and the selection where there is one, hold data with the text given, or without any format.
+  const auto offer = [&](const QString& text) {
+    const auto data = [&text] {
+      auto* made = new QMimeData;  // the clipboard's, once it is set
+      if (!text.isNull()) made->setText(text);
+      return made;
+    };
+    clipboard->setMimeData(data());
+    if (clipboard->supportsSelection()) clipboard->setMimeData(data(), QClipboard::Selection);
   };
   for (QWidget* box : boxes) {
     reveal(box);
     for (const WayIn& way : ways) {
       SCOPED_TRACE(box->objectName().toStdString() + " by " + way.name);
-      offer(new QMimeData, new QMimeData);
+      offer(QString());
       const QMimeData nothing;
       const auto before = state(box);
       way.take(box, nothing);
@@ -775,11 +781,7 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
       EXPECT_EQ(state(box), before);
 
       if (way.needsSelection && !clipboard->supportsSelection()) continue;
-      auto* text = new QMimeData;
-      text->setText(QStringLiteral("pasted"));
-      auto* selected = new QMimeData;
-      selected->setText(QStringLiteral("pasted"));
-      offer(text, selected);
+      offer(QStringLiteral("pasted"));
       QMimeData dropped;
       dropped.setText(QStringLiteral("pasted"));
       way.take(box, dropped);
