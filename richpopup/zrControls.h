@@ -252,6 +252,8 @@ public:
   TFontAttributes PickedAttributes() const;
   QFontDialog* FontChooser() const { return FFontChooser; }
   QComboBox* ColorList() const { return FColorList; }
+  // The chooser's size box, the one of its line edits that takes typing; none where Qt's chooser has no such box.
+  QLineEdit* SizeBox() const { return FSizeBox; }
 
 private:
   // Records what the user changed in the chooser. A family that the user reaches, by a click, by typing or with
@@ -269,7 +271,7 @@ private:
   bool HoldsValidSize() const;
 
   QFontDialog* FFontChooser;
-  QLineEdit* FSizeBox = nullptr;  // the chooser's size box; none where Qt's chooser has no such box
+  QLineEdit* FSizeBox = nullptr;
   QComboBox* FColorList;
   QFont FGivenFont;    // the font the form started with
   QFont FChosenFont;   // the chooser's font as of its last change

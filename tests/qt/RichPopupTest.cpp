@@ -1405,12 +1405,7 @@ TEST(FontDialogForm, AFamilyWithoutTheStyleOrAnUprightOneKeepsTheWeight) {
 // Enter anywhere in the dialog confirms it as OK does, and Escape cancels it. The chooser never closes on its own:
 // it stays in the dialog, and what it holds is what OK applies.
 TEST(FontDialogForm, EnterConfirmsTheWholeDialogAndTheChooserStays) {
-  // The size box is the one line edit of the chooser that takes typing; family and style show the lists.
-  const auto sizeBox = [](const TFontDialogForm& form) -> QWidget* {
-    for (QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-      if (!box->isReadOnly()) return box;
-    return nullptr;
-  };
+  const auto sizeBox = [](const TFontDialogForm& form) -> QWidget* { return form.SizeBox(); };
   const auto list = [](ChooserList which) {
     return [which](const TFontDialogForm& form) -> QWidget* { return View(form, which); };
   };
@@ -1719,13 +1714,6 @@ TEST_F(RichPopup, FontDialogShowsTheStyleOfAFamilyThatIsNotInstalled) {
 
 namespace {
 
-// The chooser's size box: the one line edit of the chooser that takes typing; family and style show the lists.
-QLineEdit* SizeBox(const TFontDialogForm& form) {
-  for (QLineEdit* box : form.FontChooser()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-    if (!box->isReadOnly()) return box;
-  return nullptr;
-}
-
 // A key pressed and released in target, typing text.
 void KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -1736,7 +1724,7 @@ void KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, con
 
 // The user selects all of the size box, deletes it and types text into it, key by key.
 void TypeSize(const TFontDialogForm& form, const QString& text) {
-  QLineEdit* box = SizeBox(form);
+  QLineEdit* box = form.SizeBox();
   ASSERT_NE(box, nullptr);
   KeyClick(box, Qt::Key_A, Qt::ControlModifier);
   KeyClick(box, Qt::Key_Backspace, Qt::NoModifier);
@@ -1755,14 +1743,14 @@ TEST_F(RichPopup, FontDialogKeepsTheSizesWhereTheSizeBoxHoldsNoValidSize) {
   // Text set into the box does not pass its validator, which may refuse what typing would bring in; pasted text does.
   const auto set = [](const char* text) {
     return [text](TFontDialogForm& form) {
-      ASSERT_NE(SizeBox(form), nullptr);
-      SizeBox(form)->setText(text);
+      ASSERT_NE(form.SizeBox(), nullptr);
+      form.SizeBox()->setText(text);
     };
   };
   const auto pasted = [](const char* text) {
     return [text](TFontDialogForm& form) {
       QGuiApplication::clipboard()->setText(text);
-      QLineEdit* box = SizeBox(form);
+      QLineEdit* box = form.SizeBox();
       ASSERT_NE(box, nullptr);
       KeyClick(box, Qt::Key_A, Qt::ControlModifier);
       KeyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -1832,7 +1820,7 @@ TEST_F(RichPopup, FontDialogKeepsTheSizesWhereTheSizeBoxHoldsNoValidSize) {
       dialog.user = [&c](TFontDialogForm& form) {
         c.user(form);
         if (c.box != nullptr) {
-          EXPECT_EQ(SizeBox(form)->text().toStdString(), c.box);
+          EXPECT_EQ(form.SizeBox()->text().toStdString(), c.box);
         }
       };
       menu.SetFontDialog(&dialog);
