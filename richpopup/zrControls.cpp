@@ -355,12 +355,12 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
   return data;
 }
 
-void TRichEdit::insertFromMimeData(const QMimeData* source) {
-  if (!CanInsertMimeData(source)) return;
-  if (!(textInteractionFlags() & Qt::TextEditable)) {
-    QTextEdit::insertFromMimeData(source);
-    return;
-  }
+void TRichEdit::insertFromMimeData(const QMimeData* data) {
+  // Qt inserts nothing into an edit that does not take typing, and asks the data nothing.
+  if (!(textInteractionFlags() & Qt::TextEditable)) return;
+  const std::unique_ptr<QMimeData> copy = PastableCopy(data, acceptRichText());
+  if (copy == nullptr) return;
+  const QMimeData* source = copy.get();
   if (PasteLinesIntoList(*source)) return;
   if (!acceptRichText() || !source->hasHtml()) {
     QTextEdit::insertFromMimeData(source);
@@ -625,14 +625,55 @@ bool ClipboardHasText() {
   return data != nullptr && data->hasText();
 }
 
-bool CanInsertMimeData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
+std::unique_ptr<QMimeData> PastableCopy(const QMimeData* source, bool richText) {
+  if (source == nullptr) return nullptr;
+  const QString markdown = QStringLiteral("text/markdown");
+  const QString html = QStringLiteral("text/html");
+  const QString qtRichText = QStringLiteral("application/x-qrichtext");
+  // What QMimeData::text gives: the first of these that holds anything, and else the addresses of a list of them.
+  const QStringList text{QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain"),
+                         QStringLiteral("text/uri-list")};
+
+  const QStringList offered = source->formats();  // the only question about formats
+  auto copy = std::make_unique<QMimeData>();
+  bool content = false;  // whether a format that can be inserted holds anything
+  bool textRead = false;
+  for (qsizetype i = 0; i < offered.size(); ++i) {
+    const QString& format = offered[i];
+    if (format == markdown && i == 0) {
+      const QByteArray bytes = source->data(format);
+      copy->setData(format, bytes);
+      content |= !bytes.isEmpty();
+    } else if (text.contains(format) && !textRead) {
+      const QString plain = source->text();
+      if (!plain.isNull()) copy->setText(plain);
+      content |= !plain.isEmpty();
+      textRead = true;
+    } else if (richText && format == html) {
+      const QString markup = source->html();
+      copy->setHtml(markup);
+      content |= !markup.isEmpty();
+    } else if (richText && format == qtRichText) {
+      const QByteArray bytes = source->data(format);
+      copy->setData(format, bytes);
+      content |= !bytes.isEmpty();
+    } else if (richText && format == kRichEditCopy) {
+      copy->setData(format, source->data(format));
+    }
+  }
+  if (!content) return nullptr;
+  return copy;
+}
 
 // ----------------------------------------------------------------- TMemo --
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void TMemo::insertFromMimeData(const QMimeData* source) {
-  if (CanInsertMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
+void TMemo::insertFromMimeData(const QMimeData* data) {
+  // As in the rich edit, a memo that does not take typing asks the data nothing; and as Qt's own, an insert into a
+  // memo takes neither markup nor Qt's old rich-text format.
+  if (!(textInteractionFlags() & Qt::TextEditable)) return;
+  if (const std::unique_ptr<QMimeData> copy = PastableCopy(data, false)) QPlainTextEdit::insertFromMimeData(copy.get());
 }
 
 // ------------------------------------------------------- TFontDialogForm --

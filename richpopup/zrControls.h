@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "VxEnumSet.h"
@@ -143,11 +144,11 @@ protected:
   // paragraph mark has, and a paragraph copied from its start with its mark has its own paragraph formatting;
   // marked as a rich edit's copy, so that its paragraphs are never taken for lines of plain text.
   QMimeData* createMimeDataFromSelection() const override;
-  // Paste, the paste keys and drops, which insert nothing where CanInsertMimeData says no: text copied from within
-  // one paragraph goes into the paragraph at the caret with its character formatting only; paragraphs copied with
-  // their marks go in before the paragraph at whose start the caret stands, with their bullets, and what the copy
-  // took along behind its last mark joins that paragraph as its start; lines of plain text (not a rich edit's copy)
-  // pasted into a bullet become bullets of its list; anything else is inserted as Qt inserts it.
+  // Paste, the paste keys and drops, which insert from PastableCopy, and nothing where that is null: text copied from
+  // within one paragraph goes into the paragraph at the caret with its character formatting only; paragraphs copied
+  // with their marks go in before the paragraph at whose start the caret stands, with their bullets, and what the
+  // copy took along behind its last mark joins that paragraph as its start; lines of plain text (not a rich edit's
+  // copy) pasted into a bullet become bullets of its list; anything else is inserted as Qt inserts it.
   void insertFromMimeData(const QMimeData* source) override;
   // Qt's painting, with every bullet moved onto the baseline of the line it marks, up or down: Qt places it by
   // the size of the paragraph mark, not by the line's text.
@@ -184,16 +185,21 @@ private:
 // True when the clipboard holds data that can be pasted as text.
 bool ClipboardHasText();
 
-// The guard of every paste and drop into the text controls here: false for no data and for data without any
-// format, which is what a clipboard that no program owns hands over (an X11 session without a clipboard manager,
-// or after the program that copied has quit). Qt 6.4's text controls read the first format of what they insert
-// without looking whether there is one, and crash on such data; where this is false, nothing is inserted.
-bool CanInsertMimeData(const QMimeData* source);
+// What every paste and drop into the text controls here inserts from: a copy of source in the formats that such an
+// insert can use, read from source once, in the order source gives them: the text; with richText, the markup, Qt's
+// old rich-text format and a rich edit's own mark; and markdown where it is the first format, as Qt's text controls
+// take it only then. Null for no data, and where none of those formats holds anything.
+// Data from another program's clipboard or drag asks that program again at every question, and one that quits in
+// between answers the next question with nothing: a first answer with formats and a later one with none crashes Qt
+// 6.4's text controls, which read the first format without looking whether there is one. The copy answers the same
+// every time, and it holds only the formats that can be inserted, not every format the program offers, which may be
+// many and slow to hand over.
+std::unique_ptr<QMimeData> PastableCopy(const QMimeData* source, bool richText);
 
 // ----------------------------------------------------------------- TMemo --
 
-// A plain-text edit (a memo) whose paste, paste keys and drops insert nothing where CanInsertMimeData says no;
-// otherwise QPlainTextEdit.
+// A plain-text edit (a memo) whose paste, paste keys and drops insert from PastableCopy, and nothing where that is
+// null; otherwise QPlainTextEdit.
 class TMemo : public QPlainTextEdit {
   Q_OBJECT
 

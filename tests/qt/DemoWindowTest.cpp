@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -679,11 +680,51 @@ TEST_F(DemoWindow, LinesOfPlainTextPastedIntoABulletBecomeItemsOfItsList) {
   }
 }
 
+namespace {
+
+// Data of another program's clipboard or drag, as X11 hands it over: every question, the formats as well as the
+// bytes of one of them, is put to that program again, and the bytes are asked for after the formats once more.
+// The program answers a given number of questions (all of them when that is negative), then quits, and every later
+// question has no answer: it offers no format then.
+class TOwnedData : public QMimeData {
+public:
+  explicit TOwnedData(QString text) : FText(std::move(text)) {}
+  void SetAnswers(int answers) { FAnswers = answers; }
+
+  QStringList formats() const override {
+    if (FAnswers == 0) return {};
+    if (FAnswers > 0) --FAnswers;
+    return {QStringLiteral("text/plain")};
+  }
+
+protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    return formats().contains(format) ? QVariant(FText) : QVariant();
+  }
+
+private:
+  QString FText;
+  mutable int FAnswers = -1;
+};
+
+// Whether after is before with word inserted once, anywhere.
+bool InsertedOnce(const QString& before, const QString& after, const QString& word) {
+  if (after.size() != before.size() + word.size()) return false;
+  for (qsizetype at = 0; at <= before.size(); ++at)
+    if (after.left(at) == before.left(at) && after.mid(at, word.size()) == word &&
+        after.mid(at + word.size()) == before.mid(at))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 // A clipboard that no program owns hands over data without any format: an X11 session without a clipboard manager,
-// or after the program that copied has quit. Qt's text controls crash on such data. Every editable text box of the
-// window takes it by every way in and inserts nothing: its text and its undo history stay as they were. Text on the
-// clipboard still goes in by each way. (Offscreen there is no selection to paste with a middle-click; under X11 the
-// middle-click gets the same data from the selection.)
+// or after the program that copied has quit. A program that quits while it is asked answers the first questions
+// and then none. Qt's text controls crash on such data. Every editable text box of the window takes it by every way
+// in and inserts nothing: its text and its undo history stay as they were. Text on the clipboard, also from a
+// program that answers every question, still goes in by each way, once. (Offscreen there is no selection to paste
+// with a middle-click; under X11 the middle-click gets the same data from the selection.)
 TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
   // Each page, and the hyperlink panel, shown, so that the boxes on them take input as they do for the user.
   Child<QCheckBox>("cbxHyper")->setChecked(true);
@@ -699,6 +740,11 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
       return {memo->toPlainText(), memo->document()->availableUndoSteps()};
     auto* line = qobject_cast<QLineEdit*>(box);
     return {line->text(), line->isUndoAvailable() ? 1 : 0};
+  };
+  const auto text = [](QWidget* box) {
+    if (auto* edit = qobject_cast<QTextEdit*>(box)) return edit->toPlainText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) return memo->toPlainText();
+    return qobject_cast<QLineEdit*>(box)->text();
   };
   // Mouse and drag events go to a scroll area's viewport.
   const auto surface = [](QWidget* box) {
@@ -759,35 +805,82 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
   for (const char* name : {"RichEdit2", "MemCss", "memHyperlinkList", "memLog", "ediHTMLFile", "ediTitle"})
     ASSERT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(u' ').toStdString();
 
-  // The clipboard, and the selection where there is one, hold data with the text given, or without any format.
-  const auto offer = [&](const QString& text) {
-    const auto data = [&text] {
-      auto* made = new QMimeData;  // the clipboard's, once it is set
-      if (!text.isNull()) made->setText(text);
-      return made;
+  // The data: in this process, with the text given or without any format; or of a program that answers as many
+  // questions as given, with the text given.
+  struct Data {
+    const char* name;
+    QString text;
+    std::optional<int> answers;  // none: data of this process
+  };
+  const QString word = QStringLiteral("pasted");
+  const Data nothing[] = {
+      {"without any format", QString(), std::nullopt},
+      {"of a program that answers once", word, 1},
+      {"of a program that answers twice", word, 2},
+  };
+  const Data something[] = {
+      {"with text", word, std::nullopt},
+      {"with text, of a program that answers every time", word, -1},
+  };
+  const auto made = [](const Data& data) -> std::unique_ptr<QMimeData> {
+    if (data.answers.has_value()) {
+      auto owned = std::make_unique<TOwnedData>(data.text);
+      owned->SetAnswers(*data.answers);
+      return owned;
+    }
+    auto own = std::make_unique<QMimeData>();
+    if (!data.text.isNull()) own->setText(data.text);
+    return own;
+  };
+  // The clipboard, and the selection where there is one, hold such data until the next; the program whose data it
+  // is starts to answer when the data is taken in.
+  const auto offer = [&](const Data& data) {
+    std::vector<TOwnedData*> owned;
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+      if (mode == QClipboard::Selection && !clipboard->supportsSelection()) continue;
+      std::unique_ptr<QMimeData> held = made(data);
+      if (auto* program = dynamic_cast<TOwnedData*>(held.get())) {
+        program->SetAnswers(0);
+        owned.push_back(program);
+      }
+      clipboard->setMimeData(held.release(), mode);
+    }
+    return [owned, answers = data.answers.value_or(-1)] {
+      for (TOwnedData* program : owned) program->SetAnswers(answers);
     };
-    clipboard->setMimeData(data());
-    if (clipboard->supportsSelection()) clipboard->setMimeData(data(), QClipboard::Selection);
   };
   for (QWidget* box : boxes) {
     reveal(box);
     for (const WayIn& way : ways) {
       SCOPED_TRACE(box->objectName().toStdString() + " by " + way.name);
-      offer(QString());
-      const QMimeData nothing;
-      const auto before = state(box);
-      way.take(box, nothing);
-      QCoreApplication::processEvents();
-      EXPECT_EQ(state(box), before);
+      for (const Data& data : nothing) {
+        SCOPED_TRACE(data.name);
+        const auto answer = offer(data);
+        const std::unique_ptr<QMimeData> dropped = made(data);
+        const auto before = state(box);
+        const QString beforeText = text(box);
+        answer();
+        way.take(box, *dropped);
+        QCoreApplication::processEvents();
+        // A line edit asks for the text right after the formats, which a program that answers twice still gives.
+        if (qobject_cast<QLineEdit*>(box) != nullptr && data.answers.value_or(0) > 1 &&
+            InsertedOnce(beforeText, text(box), word))
+          continue;
+        EXPECT_EQ(state(box), before);
+      }
 
       if (way.needsSelection && !clipboard->supportsSelection()) continue;
-      offer(QStringLiteral("pasted"));
-      QMimeData dropped;
-      dropped.setText(QStringLiteral("pasted"));
-      way.take(box, dropped);
-      QCoreApplication::processEvents();
-      EXPECT_EQ(state(box).first.count(QStringLiteral("pasted")), before.first.count(QStringLiteral("pasted")) + 1)
-          << "text still goes in";
+      for (const Data& data : something) {
+        SCOPED_TRACE(data.name);
+        const auto answer = offer(data);
+        const std::unique_ptr<QMimeData> dropped = made(data);
+        const QString before = text(box);
+        answer();
+        way.take(box, *dropped);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(InsertedOnce(before, text(box), word))
+            << "text still goes in, once: " << before.toStdString() << " -> " << text(box).toStdString();
+      }
     }
   }
   clipboard->clear();

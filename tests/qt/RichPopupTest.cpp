@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBackingStore>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -27,6 +30,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "zrRichPopup.h"
@@ -557,6 +561,134 @@ TEST(RichEditPaste, PastedBulletsKeepTheirCharactersOwnFormatWhateverTheirMarks)
     EXPECT_EQ(shown(Paragraph(edit, 3).position()), shown(Paragraph(edit, 1).position()))
         << "the first bullet keeps its own format too";
   }
+}
+
+namespace {
+
+// Data in the formats given, in their order, that notes every question put to it: another program's data, whose
+// every question goes to that program.
+class TRecordedData : public QMimeData {
+public:
+  explicit TRecordedData(std::vector<std::pair<QString, QByteArray>> offered) : FOffered(std::move(offered)) {}
+
+  QStringList formats() const override {
+    ++FormatQuestions;
+    QStringList names;
+    for (const auto& [name, bytes] : FOffered) names << name;
+    return names;
+  }
+
+  mutable int FormatQuestions = 0;
+  mutable QStringList Asked;  // the formats whose bytes were asked for
+
+protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    Asked << format;
+    for (const auto& [name, bytes] : FOffered)
+      if (name == format) return bytes;
+    return {};
+  }
+
+private:
+  std::vector<std::pair<QString, QByteArray>> FOffered;
+};
+
+using TOffered = std::vector<std::pair<QString, QByteArray>>;
+
+}  // namespace
+
+// Data from another program goes into the rich edit as into Qt's own rich-text edit, and into a memo as into Qt's
+// own plain-text edit, whatever formats it comes in and in whatever order: Qt takes markdown only where it is the
+// first format, and Qt's old rich-text format before markup.
+TEST(RichEditPaste, DataFromElsewhereGoesInAsIntoQtsOwnEdits) {
+  const QByteArray png = [] {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  }();
+  const struct {
+    const char* name;
+    TOffered offered;
+  } cases[] = {
+      {"text", {{"text/plain", "plain words"}}},
+      {"text in UTF-8", {{"text/plain;charset=utf-8", "gr\xc3\xbc\xc3\x9f e"}}},
+      {"markup and text", {{"text/html", "<b>bold</b> and <i>italic</i>"}, {"text/plain", "bold and italic"}}},
+      {"markdown first", {{"text/markdown", "**bold** and _italic_"}, {"text/plain", "**bold** and _italic_"}}},
+      {"markdown second", {{"text/plain", "**bold** and _italic_"}, {"text/markdown", "**bold** and _italic_"}}},
+      {"markdown behind a picture", {{"image/png", png}, {"text/markdown", "**bold**"}, {"text/plain", "**bold**"}}},
+      {"Qt's old rich text", {{"application/x-qrichtext", "<b>old</b> style"}, {"text/plain", "old style"}}},
+      {"addresses only", {{"text/uri-list", "file:///tmp/a%20b.rtf\r\n"}}},
+      {"a picture and its caption", {{"image/png", png}, {"text/plain", "caption"}}},
+      {"a picture only", {{"image/png", png}}},
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRichEdit rich;
+    QTextEdit qtRich;
+    TMemo memo;
+    QPlainTextEdit qtMemo;
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&rich), &qtRich}) {
+      edit->setPlainText("start ");
+      edit->moveCursor(QTextCursor::End);
+      clipboard->setMimeData(new TRecordedData(c.offered));
+      edit->paste();
+    }
+    EXPECT_EQ(rich.toHtml().toStdString(), qtRich.toHtml().toStdString());
+    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &qtMemo}) {
+      edit->setPlainText("start ");
+      edit->moveCursor(QTextCursor::End);
+      clipboard->setMimeData(new TRecordedData(c.offered));
+      edit->paste();
+    }
+    EXPECT_EQ(memo.toPlainText().toStdString(), qtMemo.toPlainText().toStdString());
+  }
+  clipboard->clear();
+}
+
+// A paste asks another program's data once for its formats, and then for the bytes of those formats only that it
+// can insert: never for a picture, which may be large and slow to hand over, and a memo not for markup. An edit
+// that does not take typing asks nothing.
+TEST(RichEditPaste, APasteAsksTheDataOnceAndOnlyForWhatItCanInsert) {
+  const TOffered offered{{"image/png", QByteArray(1 << 16, 'x')},
+                         {"text/html", "<b>bold</b> words"},
+                         {"text/plain", "bold words"},
+                         {"application/x-vexolin-rich-edit", "1"}};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const auto paste = [&](auto& edit) {
+    edit.setPlainText("start ");
+    edit.moveCursor(QTextCursor::End);
+    auto* data = new TRecordedData(offered);
+    clipboard->setMimeData(data);
+    data->FormatQuestions = 0;
+    data->Asked.clear();
+    edit.paste();
+    return std::make_pair(data->FormatQuestions, data->Asked);
+  };
+  const QStringList text{"text/plain;charset=utf-8", "text/plain"};
+  {
+    TRichEdit rich;
+    const auto [formats, asked] = paste(rich);
+    EXPECT_EQ(formats, 1);
+    EXPECT_EQ(asked, QStringList{"text/html"} + text + QStringList{"application/x-vexolin-rich-edit"});
+    EXPECT_EQ(rich.toPlainText(), QString("start bold words"));
+    rich.setReadOnly(true);
+    EXPECT_EQ(paste(rich), std::make_pair(0, QStringList()));
+  }
+  {
+    TMemo memo;
+    const auto [formats, asked] = paste(memo);
+    EXPECT_EQ(formats, 1);
+    EXPECT_EQ(asked, text);
+    EXPECT_EQ(memo.toPlainText(), QString("start bold words"));
+    memo.setReadOnly(true);
+    EXPECT_EQ(paste(memo), std::make_pair(0, QStringList()));
+  }
+  clipboard->clear();
 }
 
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
