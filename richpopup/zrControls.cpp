@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -685,6 +686,14 @@ namespace {
 // chooser then gives such a size as it is, though the box marks it as not acceptable.
 constexpr int kLargestPointSize = 512;
 
+// Whether text in the size box is a valid size: a whole number of points from 1 to the largest size. Blanks around
+// the number count for nothing, for the chooser as well.
+bool IsValidSize(const QString& text) {
+  bool number = false;
+  const int size = text.toInt(&number);
+  return number && size >= 1 && size <= kLargestPointSize;
+}
+
 struct TNamedColor {
   const char* name;
   QRgb rgb;
@@ -781,6 +790,7 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   }
   FGivenFont = font;
   FWantedStyle = font;
+  if (FSizeBox != nullptr) FSizeText = FSizeBox->text();
   ShowStyleOf(font);
   FChosenFont = FFontChooser->currentFont();
   connect(FFontChooser, &QFontDialog::currentFontChanged, this, &TFontDialogForm::ChooserChanged);
@@ -790,6 +800,17 @@ TFontDialogForm::TFontDialogForm(const QFont& font, const QColor& color, QWidget
   for (const TFontAttribute attribute : {faFamily, faStyle, faSize})  // the lists in the order Qt builds them
     if (list < lists.size())
       connect(lists[list++], &QAbstractItemView::clicked, this, [this, attribute] { FPicked.Include(attribute); });
+  if (FSizeBox != nullptr) {
+    // Where the chooser shows another family, style or writing system, it writes its size box anew without a
+    // signal, and not only before it tells of its new font; so the box gets its text back when the chooser is done.
+    // The chooser hears of a change in the box itself before the form does.
+    connect(FSizeBox, &QLineEdit::textChanged, this, [this](const QString& text) { FSizeText = text; });
+    const auto keep = [this] { KeepSizeText(FSizeText); };
+    for (qsizetype i = 0; i < std::min<qsizetype>(lists.size(), 2); ++i)  // families and styles
+      connect(lists[i]->selectionModel(), &QItemSelectionModel::currentChanged, this, keep);
+    for (QComboBox* systems : FFontChooser->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+      connect(systems, &QComboBox::activated, this, keep);
+  }
 
   FColorList = new QComboBox(this);
   const QColor rgb = color.toRgb();
@@ -864,25 +885,26 @@ TFontAttributes TFontDialogForm::PickedAttributes() const {
   return picked;
 }
 
-bool TFontDialogForm::HoldsValidSize() const {
-  if (FSizeBox == nullptr) return true;
-  // Blanks around the number count for nothing, for the chooser as well.
-  bool number = false;
-  const int size = FSizeBox->text().toInt(&number);
-  return number && size >= 1 && size <= kLargestPointSize;
+bool TFontDialogForm::HoldsValidSize() const { return FSizeBox == nullptr || IsValidSize(FSizeBox->text()); }
+
+void TFontDialogForm::KeepSizeText(const QString& text) {
+  if (FSizeBox == nullptr || FSizeBox->text() == text || IsValidSize(text)) return;
+  // The chooser takes the text back for the number it had taken it for, and its font stays as it is.
+  const QSignalBlocker quiet(FFontChooser);
+  FSizeBox->setText(text);
 }
 
 void TFontDialogForm::ShowStyleOf(const QFont& font) {
   // Qt keeps the style by its name, and else shows the family's first style, which may well be italic.
   QFont shown = FFontChooser->currentFont();
   shown.setStyleName(NearestStyle(shown.family(), font));
-  // The chooser writes the size of the font it is given into its size box: where the box holds no valid size, that
-  // is the platform's default size, which the user never chose. The box keeps what the user left there.
-  const bool validSize = HoldsValidSize();
-  const QString sizeText = FSizeBox != nullptr ? FSizeBox->text() : QString();
+  // The chooser writes the size of the font it is given into its size box, also as the entry of its size list that
+  // it picks: where the box holds no valid size, that is the platform's default size, which the user never chose.
+  // The box keeps what the user left there.
+  const QString sizeText = FSizeText;
   const QSignalBlocker quiet(FFontChooser);
   FFontChooser->setCurrentFont(shown);
-  if (!validSize && FSizeBox->text() != sizeText) FSizeBox->setText(sizeText);
+  KeepSizeText(sizeText);
 }
 
 QColor TFontDialogForm::SelectedColor() const { return FColorList->currentData().value<QColor>(); }

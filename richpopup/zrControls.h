@@ -275,9 +275,14 @@ private:
   // takes nothing, 0, a negative number or what is not a number for the platform's default size, and a number
   // beyond its range as it is.
   bool HoldsValidSize() const;
+  // Where text, what the user left in the size box, is no valid size, puts it back there: the chooser writes the
+  // number it took that for (0, or the platform's default size) when it shows another family, style or writing
+  // system.
+  void KeepSizeText(const QString& text);
 
   QFontDialog* FFontChooser;
   QLineEdit* FSizeBox = nullptr;
+  QString FSizeText;  // what the user, or a program, last put into the size box
   QComboBox* FColorList;
   QFont FGivenFont;    // the font the form started with
   QFont FChosenFont;   // the chooser's font as of its last change

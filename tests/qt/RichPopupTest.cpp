@@ -1913,16 +1913,31 @@ TEST_F(RichPopup, FontDialogKeepsTheSizesWhereTheSizeBoxHoldsNoValidSize) {
          TypeSize(form, "");
          ClickEntry(form, Families, "DejaVu Sans Mono");
        },
-       nullptr, [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Sans Mono"}); }},
+       "", [](QTextCharFormat& f) { f.setFontFamilies(QStringList{"DejaVu Sans Mono"}); }},
+      {"letters set, then another family and back",
+       [](TFontDialogForm& form) {
+         form.SizeBox()->setText("abc");
+         ClickEntry(form, Families, "DejaVu Sans Mono");
+         ClickEntry(form, Families, "DejaVu Serif");
+       },
+       "abc", keep},
       {"cleared, then another style",
        [](TFontDialogForm& form) {
          TypeSize(form, "");
          ClickEntry(form, Styles, "Bold");
        },
-       nullptr, [](QTextCharFormat& f) {
+       "", [](QTextCharFormat& f) {
          f.setFontWeight(QFont::Bold);
          f.setFontItalic(false);
        }},
+      {"cleared, then another writing system",
+       [](TFontDialogForm& form) {
+         TypeSize(form, "");
+         const QList<QComboBox*> systems = form.FontChooser()->findChildren<QComboBox*>();
+         ASSERT_EQ(systems.size(), 1);
+         KeyClick(systems[0], Qt::Key_Down, Qt::NoModifier);  // "Any" to "Latin", which has the family shown
+       },
+       "", keep},
       {"cleared, then a colour",
        [](TFontDialogForm& form) {
          TypeSize(form, "");
