@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QMimeDatabase>
 
 namespace vexolin {
@@ -23,10 +24,14 @@ TNameIconProvider::TNameIconProvider(QFileSystemModel* model) : QObject(model) {
 
 // The model's own provider opens the file for the icon of anything but a
 // drive, a folder or a FIFO, socket or device: a plain file, and a link that
-// it cannot follow.
+// it cannot follow. As the desktops' file icons that it falls back on, the
+// icon is the theme's for the type, else the one for its generic icon name;
+// without either, the model shows its icon for a file.
 QIcon TNameIconProvider::icon(const QFileInfo& info) const {
   if (info.isRoot() || info.isDir()) return QAbstractFileIconProvider::icon(info);
-  return QIcon::fromTheme(NameType(info).iconName());
+  const QMimeType type = NameType(info);
+  const QIcon own = QIcon::fromTheme(type.iconName());
+  return own.isNull() ? QIcon::fromTheme(type.genericIconName()) : own;
 }
 
 // The model's own provider opens only plain files for their type.

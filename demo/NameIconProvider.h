@@ -15,10 +15,11 @@ namespace vexolin {
 // /proc/kmsg, would stop the window for good, and a slow disk would slow it.
 //
 // Icons and types are those of the MIME type that the name suggests, where
-// the model's own provider would open the file; drives and folders, and the
-// type of anything but a plain file, which it tells without opening a file,
-// are left to it. So the lists look as they did, but for files whose content
-// alone told their type.
+// the model's own provider would open the file: the icon theme's icon for the
+// type, else for the type's generic icon name, as the desktop's file icons
+// are. Drives and folders, and the type of anything but a plain file, which
+// it tells without opening a file, are left to it. So the lists look as they
+// did, but for files whose content alone told their type.
 class TNameIconProvider : public QObject, public QAbstractFileIconProvider {
 public:
   // Becomes the model's icon provider, and goes with the model. Given before

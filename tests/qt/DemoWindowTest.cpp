@@ -1218,6 +1218,150 @@ TEST_F(DemoWindow, TheListsTellFileTypesWithoutReadingTheFiles) {
   }
 }
 
+namespace {
+
+// The colour of the middle of icon at 16 pixels, "none" for a null icon: the test's theme draws each icon in a
+// colour of its own.
+std::string ColourOf(const QIcon& icon) {
+  if (icon.isNull()) return "none";
+  return icon.pixmap(16, 16).toImage().pixelColor(8, 8).name().toStdString();
+}
+
+// An icon theme of the test's own, in a folder of its own, and the application's icon settings as they were when
+// it goes.
+class TScratchIconTheme {
+public:
+  // Icons of 16 pixels, each name filled with its colour.
+  TScratchIconTheme(const QString& folder, const QString& name, const std::vector<std::pair<QString, QColor>>& icons)
+      : FName(QIcon::themeName()),
+        FSearchPaths(QIcon::themeSearchPaths()),
+        FFallbackName(QIcon::fallbackThemeName()),
+        FFallbackPaths(QIcon::fallbackSearchPaths()) {
+    const QString theme = folder + u'/' + name;
+    EXPECT_TRUE(QDir().mkpath(theme + QStringLiteral("/16x16/mimetypes")));
+    WriteFile(theme + QStringLiteral("/index.theme"),
+              "[Icon Theme]\nName=" + name.toUtf8() +
+                  "\nComment=Icons of a test\nDirectories=16x16/mimetypes\n\n"
+                  "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n");
+    for (const auto& [icon, colour] : icons) {
+      QImage image(16, 16, QImage::Format_ARGB32);
+      image.fill(colour);
+      EXPECT_TRUE(image.save(theme + QStringLiteral("/16x16/mimetypes/") + icon + QStringLiteral(".png")));
+    }
+    // Only this theme: no other theme of the machine, nor the loose icons of its fallback folders.
+    QIcon::setThemeSearchPaths({folder});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setFallbackThemeName(name);
+    QIcon::setThemeName(name);
+  }
+  ~TScratchIconTheme() {
+    QIcon::setThemeSearchPaths(FSearchPaths);
+    QIcon::setFallbackSearchPaths(FFallbackPaths);
+    QIcon::setFallbackThemeName(FFallbackName);
+    QIcon::setThemeName(FName);
+  }
+  TScratchIconTheme(const TScratchIconTheme&) = delete;
+  TScratchIconTheme& operator=(const TScratchIconTheme&) = delete;
+
+private:
+  QString FName;
+  QStringList FSearchPaths;
+  QString FFallbackName;
+  QStringList FFallbackPaths;
+};
+
+}  // namespace
+
+// Under an icon theme, a file's icon in the lists is the theme's icon for the file's type, else its icon for the
+// type's generic icon name, else the lists' icon for a file (Qt's "text-x-generic"), as the desktops' own file icons
+// are chosen. Without a theme the icons are those of the models' own provider.
+TEST_F(DemoWindow, TheListsShowTheThemesIconForAFilesTypeElseForItsGenericName) {
+  const QMimeDatabase types;
+  const QMimeType rtf = types.mimeTypeForName(QStringLiteral("application/rtf"));
+  const QMimeType text = types.mimeTypeForName(QStringLiteral("text/plain"));
+  const QMimeType png = types.mimeTypeForName(QStringLiteral("image/png"));
+  const QString fileIcon = QStringLiteral("text-x-generic");
+  ASSERT_NE(rtf.genericIconName(), fileIcon);
+  const QColor own(200, 0, 0), generic(0, 160, 0), file(0, 0, 200);
+  const std::string ownColour = own.name().toStdString(), genericColour = generic.name().toStdString(),
+                    fileColour = file.name().toStdString();
+
+  // Each case in a folder of its own, listed anew under its theme: a model keeps the icons it has shown.
+  const struct {
+    const char* name;
+    std::vector<std::pair<QString, QColor>> icons;
+    std::string rtfShows;
+  } cases[] = {
+      {"the type's own icon", {{rtf.iconName(), own}, {rtf.genericIconName(), generic}, {fileIcon, file}}, ownColour},
+      {"only the generic one", {{rtf.genericIconName(), generic}, {fileIcon, file}}, genericColour},
+      {"neither", {{fileIcon, file}}, fileColour},
+  };
+  int folders = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = dir_.filePath(QStringLiteral("case%1").arg(++folders));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFile(folder + QStringLiteral("/letter.rtf"), "{\\rtf1 letter\\par}");
+    const TScratchIconTheme theme(dir_.filePath(QStringLiteral("icons%1").arg(folders)), QStringLiteral("scratch"),
+                                  c.icons);
+    window_->SetDirectory(folder);
+    auto* list = Child<QListView>("FileListBox1");
+    const auto* model = qobject_cast<const QFileSystemModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    QModelIndex letter;
+    ASSERT_TRUE(WaitFor([&] {
+      letter = model->index(folder + QStringLiteral("/letter.rtf"));
+      return letter.isValid() && letter.parent() == list->rootIndex();
+    }));
+    EXPECT_EQ(ColourOf(qvariant_cast<QIcon>(model->data(letter, Qt::DecorationRole))), c.rtfShows)
+        << "what the file list shows";
+  }
+
+  // Each list's provider, under a theme that has an icon for a type's own name, one for a generic name, and the
+  // icon for a file: text/plain takes its own, though the theme has its generic one; image/png has neither.
+  WriteFile(dir_.filePath(QStringLiteral("notes.txt")), "notes");
+  WriteFile(dir_.filePath(QStringLiteral("picture.png")), {});
+  WriteFile(dir_.filePath(QStringLiteral("letter.rtf")), "{\\rtf1 letter\\par}");
+  const struct {
+    const char* file;
+    std::string shows;  // "none": the lists show their icon for a file
+  } files[] = {{"notes.txt", ownColour}, {"letter.rtf", genericColour}, {"picture.png", "none"}};
+  const auto providers = [&] {
+    using TList = std::pair<const char*, const QAbstractItemView*>;
+    std::vector<std::pair<const char*, const QAbstractFileIconProvider*>> found;
+    for (const TList& list : {TList{"folder list", Child<QTreeView>("DirectoryListBox1")},
+                              TList{"file list", Child<QListView>("FileListBox1")}}) {
+      const auto* model = qobject_cast<const QFileSystemModel*>(list.second->model());
+      EXPECT_NE(model, nullptr) << list.first;
+      if (model != nullptr) found.emplace_back(list.first, model->iconProvider());
+    }
+    return found;
+  };
+  {
+    const TScratchIconTheme theme(
+        dir_.filePath(QStringLiteral("icons")), QStringLiteral("scratch"),
+        {{text.iconName(), own}, {text.genericIconName(), file}, {rtf.genericIconName(), generic}});
+    ASSERT_EQ(text.genericIconName(), fileIcon);
+    ASSERT_FALSE(QIcon::hasThemeIcon(png.iconName()) || QIcon::hasThemeIcon(png.genericIconName()));
+    for (const auto& [list, provider] : providers()) {
+      SCOPED_TRACE(list);
+      for (const auto& f : files)
+        EXPECT_EQ(ColourOf(provider->icon(QFileInfo(dir_.filePath(QLatin1String(f.file))))), f.shows) << f.file;
+      EXPECT_EQ(ColourOf(provider->icon(QAbstractFileIconProvider::File)), fileColour) << "the icon for a file";
+    }
+  }
+  // Without a theme, as the model's own provider.
+  const QFileSystemModel plain;
+  for (const auto& [list, provider] : providers()) {
+    SCOPED_TRACE(list);
+    for (const auto& f : files) {
+      const QFileInfo info(dir_.filePath(QLatin1String(f.file)));
+      EXPECT_EQ(provider->icon(info).isNull(), plain.iconProvider()->icon(info).isNull()) << f.file;
+      EXPECT_EQ(provider->icon(info).name(), plain.iconProvider()->icon(info).name()) << f.file;
+    }
+  }
+}
+
 // A window whose folder is /proc, also open in the folder list, keeps
 // answering. Reading /proc/kmsg waits until the kernel logs something, and
 // only root may read it, so for others nothing would wait.
