@@ -4,6 +4,8 @@
 set -euo pipefail
 build=$1
 src=$(cd "$(dirname "$0")" && pwd)
+# cmake --install writes install_manifest.txt into the build folder.
+if [[ ! -w $build ]]; then echo "skipped: the build folder $build is not writable"; exit 77; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null

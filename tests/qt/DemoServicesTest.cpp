@@ -52,9 +52,10 @@ TEST(DemoServices, TheFirstEditorFoundIsStartedWithTheFileAsOneArgument) {
   const QString second = TDesktopShell::TextEditors().at(1);
   WriteScript(bin.filePath(second), "exit 0\n");
   WriteScript(bin.filePath(first),
-              "pwd > \"" + record.toLocal8Bit() + ".tmp\"\n"
-              "for a in \"$@\"; do echo \"[$a]\" >> \"" + record.toLocal8Bit() + ".tmp\"; done\n"
-              "/bin/mv \"" + record.toLocal8Bit() + ".tmp\" \"" + record.toLocal8Bit() + "\"\n");
+              "out=\"${0%/*}/arguments.txt\"\n"
+              "pwd > \"$out.tmp\"\n"
+              "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out.tmp\"; done\n"
+              "/bin/mv \"$out.tmp\" \"$out\"\n");
   SearchPath path(bin.path());
   EXPECT_EQ(TDesktopShell::FindTextEditor(), bin.filePath(first));
 

@@ -1125,7 +1125,9 @@ TEST_F(DemoWindow, ARelativeOutputFileIsOpenedByItsAbsoluteName) {
     EXPECT_TRUE(QFile::exists(written)) << road.road;
     ASSERT_EQ(shell_->Opened.size(), 1) << road.road;
     EXPECT_EQ(shell_->Opened[0], written) << road.road;
-    EXPECT_EQ(QUrl::fromLocalFile(shell_->Opened[0]).toString(), QStringLiteral("file://") + written) << road.road;
+    const QUrl url = QUrl::fromLocalFile(shell_->Opened[0]);
+    EXPECT_TRUE(url.isLocalFile()) << road.road;
+    EXPECT_EQ(url.toLocalFile(), written) << road.road;
     // The edit keeps the name as it was typed.
     EXPECT_EQ(Child<QLineEdit>("ediHTMLFile")->text(), QStringLiteral("relout.html")) << road.road;
   }
@@ -1410,6 +1412,10 @@ protected:
     tree_ = Child<QTreeView>("DirectoryListBox1");
     model_ = qobject_cast<QFileSystemModel*>(tree_->model());
     ASSERT_NE(model_, nullptr);
+    // The rows of f00 ... f29 stand one step deeper than the scratch folder, whose depth the system's temporary
+    // folder decides: narrower steps keep them inside the list's width however deep that folder is.
+    const int depth = static_cast<int>(QDir(dir_.path()).absolutePath().count(u'/')) + 2;
+    tree_->setIndentation(std::min(tree_->indentation(), tree_->viewport()->width() / 2 / depth));
     QObject::connect(model_, &QFileSystemModel::directoryLoaded, model_,
                      [this](const QString& path) { loaded_ << path; });
     window_->SetDirectory(Folder(15));
@@ -1481,15 +1487,19 @@ TEST_F(DemoFolderList, PressingAnExpanderKeepsTheListWhereItIs) {
 // Each main page and each settings page as a PNG under the build folder, for
 // a person to look at; the test only checks that something was drawn.
 TEST_F(DemoWindow, Screenshots) {
+  // Saved where the build folder may be written: not by another user, nor for a copy of the program elsewhere.
+  const QFileInfo build(QStringLiteral(VEXOLIN_SCREENSHOTS));
   const QString folder = QStringLiteral(VEXOLIN_SCREENSHOTS "/screenshots/demo");
-  QDir().mkpath(folder);
+  const bool save = build.isDir() && build.isWritable() && QDir().mkpath(folder);
   auto* pages = Child<QTabWidget>("PageControl1");
   auto* settings = Child<QTabWidget>("PageControl2");
   const auto shoot = [&](const QString& name) {
     QCoreApplication::processEvents();
     const QImage image = window_->grab().toImage();
     EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    if (save) {
+      EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
   };
   WriteFile(dir_.filePath(QStringLiteral("letter.rtf")), kSampleRtf);
   WriteFile(dir_.filePath(QStringLiteral("report.rtf")), kSampleRtf);

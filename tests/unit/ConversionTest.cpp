@@ -550,6 +550,9 @@ TEST(Conversion, FontNameInItsOwnCodePageGivesAsciiMarkup) {
   // character references, so an XHTML document stays well-formed.
   TZRVexolinXHTML vx;
   vx.SetAddOuterHTML(false);
-  const std::string out = vx.Convert(ReadFile(fs::path(VEXOLIN_FIXTURES) / "font-name-code-page.rtf"));
+  const std::string out = vx.Convert(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
+      "{\\f1\\fswiss\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb Cyr;}}\r\n"
+      "\\f1 Text\\par\r\n}\r\n");
   EXPECT_EQ(out, P("<span style=\r\n      \"font-family:'&#192;&#240;&#232;&#224;&#235; Cyr',sans-serif;\">Text</span>"));
 }

@@ -107,8 +107,8 @@ TEST(Corpus, EveryFileForEveryDocumentType) {
   ASSERT_FALSE(files.empty());
 
   const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
-  const fs::path scratch = fs::temp_directory_path() / ("vexolin-corpus-" + std::to_string(::getpid()));
-  fs::create_directories(scratch);
+  const TScratchDir scratchDir;
+  const fs::path& scratch = scratchDir.Path();
   std::vector<std::string> xmlFiles;
 
   for (const auto& file : files) {
@@ -170,16 +170,14 @@ TEST(Corpus, EveryFileForEveryDocumentType) {
     const fs::path list = scratch / "files.txt";
     {
       std::ofstream out(list);
-      for (const auto& f : xmlFiles) out << "'" << f << "'\n";
+      for (const auto& f : xmlFiles) out << f << '\0';
     }
     const fs::path report = scratch / "xmllint.txt";
     const std::string command =
-        "xargs xmllint --noout < '" + list.string() + "' > '" + report.string() + "' 2>&1";
+        "xargs -0 xmllint --noout < " + ShellQuoted(list.string()) + " > " + ShellQuoted(report.string()) + " 2>&1";
     const int rc = std::system(command.c_str());
     const std::string messages = ReadFile(report);
     EXPECT_EQ(rc, 0) << messages.substr(0, 4000);
     EXPECT_EQ(messages, "");
   }
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
 }

@@ -302,7 +302,7 @@ TEST_F(PictureConversion, PictureNamesStayInsideTheirAttributes) {
       if (haveXmllint) {
         const fs::path copy = dir_ / folder / "copy.xhtml";
         WriteFile(copy, html);
-        EXPECT_EQ(std::system(("xmllint --noout '" + copy.string() + "' 2>/dev/null").c_str()), 0) << name;
+        EXPECT_EQ(std::system(("xmllint --noout " + ShellQuoted(copy.string()) + " 2>/dev/null").c_str()), 0) << name;
       }
     }
   }
