@@ -596,6 +596,20 @@ private:
 
 using TOffered = std::vector<std::pair<QString, QByteArray>>;
 
+// Puts data in the formats offered on the clipboard and pastes it at the end of edit, which holds "start " before;
+// the data, which the clipboard owns, has noted the questions of the paste alone.
+template <class TEdit>
+const TRecordedData& PasteAtTheEnd(TEdit& edit, const TOffered& offered) {
+  edit.setPlainText("start ");
+  edit.moveCursor(QTextCursor::End);
+  auto* data = new TRecordedData(offered);
+  QGuiApplication::clipboard()->setMimeData(data);
+  data->FormatQuestions = 0;
+  data->Asked.clear();
+  edit.paste();
+  return *data;
+}
+
 }  // namespace
 
 // Data from another program goes into the rich edit as into Qt's own rich-text edit, and into a memo as into Qt's
@@ -626,29 +640,20 @@ TEST(RichEditPaste, DataFromElsewhereGoesInAsIntoQtsOwnEdits) {
       {"a picture and its caption", {{"image/png", png}, {"text/plain", "caption"}}},
       {"a picture only", {{"image/png", png}}},
   };
-  QClipboard* clipboard = QGuiApplication::clipboard();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TRichEdit rich;
     QTextEdit qtRich;
+    PasteAtTheEnd(rich, c.offered);
+    PasteAtTheEnd(qtRich, c.offered);
+    EXPECT_EQ(rich.toHtml().toStdString(), qtRich.toHtml().toStdString());
     TMemo memo;
     QPlainTextEdit qtMemo;
-    for (QTextEdit* edit : {static_cast<QTextEdit*>(&rich), &qtRich}) {
-      edit->setPlainText("start ");
-      edit->moveCursor(QTextCursor::End);
-      clipboard->setMimeData(new TRecordedData(c.offered));
-      edit->paste();
-    }
-    EXPECT_EQ(rich.toHtml().toStdString(), qtRich.toHtml().toStdString());
-    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &qtMemo}) {
-      edit->setPlainText("start ");
-      edit->moveCursor(QTextCursor::End);
-      clipboard->setMimeData(new TRecordedData(c.offered));
-      edit->paste();
-    }
+    PasteAtTheEnd(memo, c.offered);
+    PasteAtTheEnd(qtMemo, c.offered);
     EXPECT_EQ(memo.toPlainText().toStdString(), qtMemo.toPlainText().toStdString());
   }
-  clipboard->clear();
+  QGuiApplication::clipboard()->clear();
 }
 
 // A paste asks another program's data once for its formats, and then for the bytes of those formats only that it
@@ -659,16 +664,9 @@ TEST(RichEditPaste, APasteAsksTheDataOnceAndOnlyForWhatItCanInsert) {
                          {"text/html", "<b>bold</b> words"},
                          {"text/plain", "bold words"},
                          {"application/x-vexolin-rich-edit", "1"}};
-  QClipboard* clipboard = QGuiApplication::clipboard();
   const auto paste = [&](auto& edit) {
-    edit.setPlainText("start ");
-    edit.moveCursor(QTextCursor::End);
-    auto* data = new TRecordedData(offered);
-    clipboard->setMimeData(data);
-    data->FormatQuestions = 0;
-    data->Asked.clear();
-    edit.paste();
-    return std::make_pair(data->FormatQuestions, data->Asked);
+    const TRecordedData& data = PasteAtTheEnd(edit, offered);
+    return std::make_pair(data.FormatQuestions, data.Asked);
   };
   const QStringList text{"text/plain;charset=utf-8", "text/plain"};
   {
@@ -689,7 +687,7 @@ TEST(RichEditPaste, APasteAsksTheDataOnceAndOnlyForWhatItCanInsert) {
     memo.setReadOnly(true);
     EXPECT_EQ(paste(memo), std::make_pair(0, QStringList()));
   }
-  clipboard->clear();
+  QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(RichPopup, CutCopyDeleteAndSelectAll) {
