@@ -641,11 +641,7 @@ std::unique_ptr<QMimeData> PastableCopy(const QMimeData* source, bool richText) 
   bool textRead = false;
   for (qsizetype i = 0; i < offered.size(); ++i) {
     const QString& format = offered[i];
-    if (format == markdown && i == 0) {
-      const QByteArray bytes = source->data(format);
-      copy->setData(format, bytes);
-      content |= !bytes.isEmpty();
-    } else if (text.contains(format) && !textRead) {
+    if (text.contains(format) && !textRead) {
       const QString plain = source->text();
       if (!plain.isNull()) copy->setText(plain);
       content |= !plain.isEmpty();
@@ -654,16 +650,13 @@ std::unique_ptr<QMimeData> PastableCopy(const QMimeData* source, bool richText) 
       const QString markup = source->html();
       copy->setHtml(markup);
       content |= !markup.isEmpty();
-    } else if (richText && format == qtRichText) {
+    } else if ((format == markdown && i == 0) || (richText && (format == qtRichText || format == kRichEditCopy))) {
       const QByteArray bytes = source->data(format);
       copy->setData(format, bytes);
       content |= !bytes.isEmpty();
-    } else if (richText && format == kRichEditCopy) {
-      copy->setData(format, source->data(format));
     }
   }
-  if (!content) return nullptr;
-  return copy;
+  return content ? std::move(copy) : nullptr;
 }
 
 // ----------------------------------------------------------------- TMemo --

@@ -189,6 +189,21 @@ protected:
   }
   void UseOutput() { Child<QLineEdit>("ediHTMLFile")->setText(output_); }
 
+  // The icon providers of the folder list's model and of the file list's, by list.
+  std::vector<std::pair<const char*, const QAbstractFileIconProvider*>> ListIconProviders() const {
+    using TList = std::pair<const char*, const QAbstractItemView*>;
+    std::vector<std::pair<const char*, const QAbstractFileIconProvider*>> found;
+    for (const TList& list : {TList{"folder list", Child<QTreeView>("DirectoryListBox1")},
+                              TList{"file list", Child<QListView>("FileListBox1")}}) {
+      const auto* model = qobject_cast<const QFileSystemModel*>(list.second->model());
+      EXPECT_NE(model, nullptr) << list.first;
+      if (model == nullptr) continue;
+      EXPECT_NE(model->iconProvider(), nullptr) << list.first;
+      if (model->iconProvider() != nullptr) found.emplace_back(list.first, model->iconProvider());
+    }
+    return found;
+  }
+
   // Selects the file in the file list once the list has loaded it.
   bool SelectFile(const QString& name) {
     auto* list = Child<QListView>("FileListBox1");
@@ -811,16 +826,15 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
     const char* name;
     QString text;
     std::optional<int> answers;  // none: data of this process
+    bool goesIn;                 // else nothing changes
   };
   const QString word = QStringLiteral("pasted");
-  const Data nothing[] = {
-      {"without any format", QString(), std::nullopt},
-      {"of a program that answers once", word, 1},
-      {"of a program that answers twice", word, 2},
-  };
-  const Data something[] = {
-      {"with text", word, std::nullopt},
-      {"with text, of a program that answers every time", word, -1},
+  const Data datas[] = {
+      {"without any format", QString(), std::nullopt, false},
+      {"of a program that answers once", word, 1, false},
+      {"of a program that answers twice", word, 2, false},
+      {"with text", word, std::nullopt, true},
+      {"with text, of a program that answers every time", word, -1, true},
   };
   const auto made = [](const Data& data) -> std::unique_ptr<QMimeData> {
     if (data.answers.has_value()) {
@@ -853,7 +867,8 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
     reveal(box);
     for (const WayIn& way : ways) {
       SCOPED_TRACE(box->objectName().toStdString() + " by " + way.name);
-      for (const Data& data : nothing) {
+      for (const Data& data : datas) {
+        if (data.goesIn && way.needsSelection && !clipboard->supportsSelection()) continue;
         SCOPED_TRACE(data.name);
         const auto answer = offer(data);
         const std::unique_ptr<QMimeData> dropped = made(data);
@@ -862,24 +877,15 @@ TEST_F(DemoWindow, DataWithoutFormatsIsNeitherPastedNorDropped) {
         answer();
         way.take(box, *dropped);
         QCoreApplication::processEvents();
-        // A line edit asks for the text right after the formats, which a program that answers twice still gives.
-        if (qobject_cast<QLineEdit*>(box) != nullptr && data.answers.value_or(0) > 1 &&
-            InsertedOnce(beforeText, text(box), word))
+        const bool once = InsertedOnce(beforeText, text(box), word);
+        if (data.goesIn) {
+          EXPECT_TRUE(once) << "text still goes in, once: " << beforeText.toStdString() << " -> "
+                            << text(box).toStdString();
           continue;
+        }
+        // A line edit asks for the text right after the formats, which a program that answers twice still gives.
+        if (qobject_cast<QLineEdit*>(box) != nullptr && data.answers.value_or(0) > 1 && once) continue;
         EXPECT_EQ(state(box), before);
-      }
-
-      if (way.needsSelection && !clipboard->supportsSelection()) continue;
-      for (const Data& data : something) {
-        SCOPED_TRACE(data.name);
-        const auto answer = offer(data);
-        const std::unique_ptr<QMimeData> dropped = made(data);
-        const QString before = text(box);
-        answer();
-        way.take(box, *dropped);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(InsertedOnce(before, text(box), word))
-            << "text still goes in, once: " << before.toStdString() << " -> " << text(box).toStdString();
       }
     }
   }
@@ -1177,6 +1183,20 @@ TEST_F(DemoWindow, ChoosingAFolderMakesItCurrent) {
 
 // ------------------------------------------------------------ file types
 
+namespace {
+
+// provider gives the files and folders at paths the icons that a file model's own provider gives them.
+void ExpectIconsOfQtsOwnProvider(const QAbstractFileIconProvider& provider, const QStringList& paths) {
+  const QFileSystemModel plain;
+  for (const QString& path : paths) {
+    const QIcon own = plain.iconProvider()->icon(QFileInfo(path));
+    EXPECT_EQ(provider.icon(QFileInfo(path)).isNull(), own.isNull()) << path.toStdString();
+    EXPECT_EQ(provider.icon(QFileInfo(path)).name(), own.name()) << path.toStdString();
+  }
+}
+
+}  // namespace
+
 // Both lists tell a file's type by its name and kind, never by its content:
 // showing a folder opens none of its files, whose read may wait for good
 // (/proc/kmsg) or take long. A file named like no known type that starts
@@ -1196,26 +1216,17 @@ TEST_F(DemoWindow, TheListsTellFileTypesWithoutReadingTheFiles) {
   ASSERT_EQ(QFileIconProvider().type(QFileInfo(unnamed)).toStdString(), pdf);
   ASSERT_EQ(QFileSystemModel().iconProvider()->type(QFileInfo(unnamed)).toStdString(), pdf);
 
-  const auto check = [&](const char* list, const QAbstractItemView* view) {
-    SCOPED_TRACE(list);
-    const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
-    ASSERT_NE(model, nullptr);
-    const QAbstractFileIconProvider* provider = model->iconProvider();
-    ASSERT_NE(provider, nullptr);
-    EXPECT_NE(provider->type(QFileInfo(unnamed)).toStdString(), pdf);
-    EXPECT_EQ(provider->type(QFileInfo(named)).toStdString(), pdf);
-    // Icons as the model's own provider gives them where the name tells the type (none without an icon theme).
-    const QFileSystemModel plain;
-    for (const QString& path : {dir_.path(), named}) {
-      const QIcon own = plain.iconProvider()->icon(QFileInfo(path));
-      EXPECT_EQ(provider->icon(QFileInfo(path)).isNull(), own.isNull()) << path.toStdString();
-      EXPECT_EQ(provider->icon(QFileInfo(path)).name(), own.name()) << path.toStdString();
-    }
-  };
   for (const char* folder : {"the first folder", "a folder chosen later"}) {
     SCOPED_TRACE(folder);
-    check("folder list", Child<QTreeView>("DirectoryListBox1"));
-    check("file list", Child<QListView>("FileListBox1"));
+    const auto providers = ListIconProviders();
+    EXPECT_EQ(providers.size(), 2u);
+    for (const auto& [list, provider] : providers) {
+      SCOPED_TRACE(list);
+      EXPECT_NE(provider->type(QFileInfo(unnamed)).toStdString(), pdf);
+      EXPECT_EQ(provider->type(QFileInfo(named)).toStdString(), pdf);
+      // Icons where the name tells the type (none without an icon theme).
+      ExpectIconsOfQtsOwnProvider(*provider, {dir_.path(), named});
+    }
     window_->SetDirectory(dir_.filePath(QStringLiteral("sub")));
   }
 }
@@ -1328,24 +1339,13 @@ TEST_F(DemoWindow, TheListsShowTheThemesIconForAFilesTypeElseForItsGenericName) 
     const char* file;
     std::string shows;  // "none": the lists show their icon for a file
   } files[] = {{"notes.txt", ownColour}, {"letter.rtf", genericColour}, {"picture.png", "none"}};
-  const auto providers = [&] {
-    using TList = std::pair<const char*, const QAbstractItemView*>;
-    std::vector<std::pair<const char*, const QAbstractFileIconProvider*>> found;
-    for (const TList& list : {TList{"folder list", Child<QTreeView>("DirectoryListBox1")},
-                              TList{"file list", Child<QListView>("FileListBox1")}}) {
-      const auto* model = qobject_cast<const QFileSystemModel*>(list.second->model());
-      EXPECT_NE(model, nullptr) << list.first;
-      if (model != nullptr) found.emplace_back(list.first, model->iconProvider());
-    }
-    return found;
-  };
   {
     const TScratchIconTheme theme(
         dir_.filePath(QStringLiteral("icons")), QStringLiteral("scratch"),
         {{text.iconName(), own}, {text.genericIconName(), file}, {rtf.genericIconName(), generic}});
     ASSERT_EQ(text.genericIconName(), fileIcon);
     ASSERT_FALSE(QIcon::hasThemeIcon(png.iconName()) || QIcon::hasThemeIcon(png.genericIconName()));
-    for (const auto& [list, provider] : providers()) {
+    for (const auto& [list, provider] : ListIconProviders()) {
       SCOPED_TRACE(list);
       for (const auto& f : files)
         EXPECT_EQ(ColourOf(provider->icon(QFileInfo(dir_.filePath(QLatin1String(f.file))))), f.shows) << f.file;
@@ -1353,14 +1353,11 @@ TEST_F(DemoWindow, TheListsShowTheThemesIconForAFilesTypeElseForItsGenericName) 
     }
   }
   // Without a theme, as the model's own provider.
-  const QFileSystemModel plain;
-  for (const auto& [list, provider] : providers()) {
+  QStringList paths;
+  for (const auto& f : files) paths << dir_.filePath(QLatin1String(f.file));
+  for (const auto& [list, provider] : ListIconProviders()) {
     SCOPED_TRACE(list);
-    for (const auto& f : files) {
-      const QFileInfo info(dir_.filePath(QLatin1String(f.file)));
-      EXPECT_EQ(provider->icon(info).isNull(), plain.iconProvider()->icon(info).isNull()) << f.file;
-      EXPECT_EQ(provider->icon(info).name(), plain.iconProvider()->icon(info).name()) << f.file;
-    }
+    ExpectIconsOfQtsOwnProvider(*provider, paths);
   }
 }
 
